@@ -1,0 +1,37 @@
+#pragma once
+// The day's view of every enabled package: one entry per package that has text for the day,
+// in the order the packages were found.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lampstep {
+
+inline constexpr std::size_t kNodeTextMax = 255;   // characters in one text node
+inline constexpr std::size_t kTitleMax = 40;
+inline constexpr std::size_t kTrailerMax = 255;
+inline constexpr std::size_t kFileNameMax = 100;
+inline constexpr std::size_t kFontNameMax = 59;    // as read from the profile
+
+// One chunk of an entry's text, at most kNodeTextMax characters (Windows-1252 bytes).
+struct TextNode {
+    std::string text;
+};
+
+// An entry's text: the nodes in reading order. Drawn and copied as one paragraph.
+using TextChain = std::vector<TextNode>;
+
+struct PackageEntry {
+    TextChain Text;            // never empty for a loaded entry; Text[0] is the first node
+    char TrailerKind = 0;      // the package's trailer marker; 0 = none
+    std::string Title;         // at most kTitleMax
+    std::string Trailer;       // at most kTrailerMax; empty when there is none
+    std::string FileName;      // lower case, with extension
+    std::string FontName;      // at most kFontNameMax
+    std::int16_t FontSize = 10;
+};
+
+// Entries in load order; empty when the day has none.
+using DayCollection = std::vector<PackageEntry>;
+
+}  // namespace lampstep
