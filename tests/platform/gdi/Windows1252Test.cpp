@@ -1,0 +1,40 @@
+#include "platform/gdi/Windows1252.h"
+
+#include <gtest/gtest.h>
+
+namespace lampstep {
+namespace {
+
+TEST(Windows1252, EveryByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    const std::optional<std::string> back = ToWindows1252(FromWindows1252(all));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, all);
+}
+
+TEST(Windows1252, MapsTheCodePageCharacters) {
+    struct Case {
+        const char* bytes;
+        const char16_t* unicode;
+    };
+    const Case cases[] = {
+        {"caf\xE9", u"caf\u00E9"},
+        {"\x93quoted\x94", u"\u201Cquoted\u201D"},
+        {"\x80 \x85 \x96 \x97 \x99", u"\u20AC \u2026 \u2013 \u2014 \u2122"},
+        {"\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FromWindows1252(c.bytes), QString::fromUtf16(c.unicode)) << c.bytes;
+    }
+}
+
+TEST(Windows1252, RefusesCharactersOutsideTheCodePage) {
+    EXPECT_FALSE(ToWindows1252(QString::fromUtf16(u"\u0391\u03B2")).has_value());
+    EXPECT_FALSE(ToWindows1252(QString::fromUtf16(u"ok \u4E2D")).has_value());
+}
+
+}  // namespace
+}  // namespace lampstep
