@@ -1,0 +1,351 @@
+#include "platform/profile/Profile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/system/Folders.h"
+
+namespace lampstep {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+// Windows-1252 upper case: ASCII and the accented Latin letters compare alike in either case.
+unsigned char FoldCase(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    switch (c) {
+        case 0x9A: return 0x8A;  // s caron
+        case 0x9C: return 0x8C;  // oe
+        case 0x9E: return 0x8E;  // z caron
+        case 0xFF: return 0x9F;  // y diaeresis
+        default: return c;
+    }
+}
+
+std::string Fold(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// One line of a profile file, classified.
+struct Line {
+    enum Kind { kOther, kSection, kKey } kind = kOther;
+    std::string_view name;   // section or key name, trimmed
+    std::string_view value;  // for keys: trimmed, still quoted
+};
+
+Line Classify(std::string_view raw) {
+    const std::string_view text = Trim(raw);
+    Line line;
+    if (text.empty() || text.front() == ';') return line;
+    if (text.front() == '[') {
+        const auto close = text.find(']');
+        line.kind = Line::kSection;
+        line.name = Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+        return line;
+    }
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos) return line;
+    line.name = Trim(text.substr(0, eq));
+    if (line.name.empty()) return line;
+    line.kind = Line::kKey;
+    line.value = Trim(text.substr(eq + 1));
+    return line;
+}
+
+// The file's lines without their CR LF or LF ends.
+std::vector<std::string_view> SplitLines(std::string_view contents) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < contents.size()) {
+        auto end = contents.find('\n', start);
+        if (end == std::string_view::npos) end = contents.size();
+        std::string_view line = contents.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+enum class ReadResult { kRead, kMissing, kFailed };
+
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+    char block[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return ReadResult::kFailed;
+        }
+        if (n == 0) break;
+        out.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::kRead;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool StorableOnOneLine(std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+// Holds an advisory lock on a file beside the profile, so that two processes' read-modify-write
+// cycles do not interleave and lose each other's keys.
+class WriterLock {
+public:
+    explicit WriterLock(const std::filesystem::path& lockPath) {
+        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
+    }
+    ~WriterLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+bool ReplaceFile(const std::filesystem::path& target, std::string_view contents) {
+    const auto dir = target.parent_path();
+    const auto temp = dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()));
+    ::unlink(temp.c_str());  // a leftover of a crashed writer; we hold the lock
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+    const bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace profile_detail {
+
+bool ProfileNamesEqual(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldCase(static_cast<unsigned char>(x)) == FoldCase(static_cast<unsigned char>(y));
+           });
+}
+
+int ParseProfileInt(std::string_view text, int defaultValue) {
+    text = Trim(text);
+    if (text.empty()) return defaultValue;
+    std::size_t i = 0;
+    bool negative = false;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::string SetProfileValue(std::string_view contents, std::string_view section,
+                            std::string_view key, std::string_view value) {
+    std::vector<std::string> lines;
+    for (auto l : SplitLines(contents)) lines.emplace_back(l);
+
+    // The first section of that name; a key found there is replaced in place.
+    std::size_t sectionLine = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line line = Classify(lines[i]);
+        if (line.kind == Line::kSection && ProfileNamesEqual(line.name, section)) {
+            sectionLine = i;
+            break;
+        }
+    }
+    if (sectionLine == lines.size()) {
+        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(std::string(key) + "=" + std::string(value));
+    } else {
+        std::size_t lastFilled = sectionLine;
+        bool replaced = false;
+        for (std::size_t i = sectionLine + 1; i < lines.size(); ++i) {
+            const Line line = Classify(lines[i]);
+            if (line.kind == Line::kSection) break;
+            if (line.kind == Line::kKey && ProfileNamesEqual(line.name, key)) {
+                lines[i] = std::string(line.name) + "=" + std::string(value);
+                replaced = true;
+                break;
+            }
+            if (!Trim(lines[i]).empty()) lastFilled = i;
+        }
+        if (!replaced) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastFilled + 1),
+                         std::string(key) + "=" + std::string(value));
+        }
+    }
+
+    std::string out;
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace profile_detail
+
+std::filesystem::path ResolveProfilePath(const std::filesystem::path& file) {
+    if (file.native().find('/') != std::string::npos) return file;
+    return ProfileFolder() / file;
+}
+
+ProfileSnapshot ProfileSnapshot::Parse(std::string_view contents) {
+    ProfileSnapshot snapshot;
+    std::string section;
+    bool inSection = false;
+    for (auto raw : SplitLines(contents)) {
+        const Line line = Classify(raw);
+        if (line.kind == Line::kSection) {
+            section = Fold(line.name);
+            inSection = true;
+        } else if (line.kind == Line::kKey && inSection) {
+            snapshot.entries_.push_back({section, Fold(line.name), std::string(Unquote(line.value))});
+        }
+    }
+    return snapshot;
+}
+
+ProfileSnapshot ProfileSnapshot::Read(const std::filesystem::path& file) {
+    std::string contents;
+    if (ReadWholeFile(ResolveProfilePath(file), contents) != ReadResult::kRead) return {};
+    return Parse(contents);
+}
+
+const std::string* ProfileSnapshot::Find(std::string_view section, std::string_view key) const {
+    // The first occurrence wins, as the first section of a name is the one written to.
+    for (const auto& e : entries_) {
+        if (profile_detail::ProfileNamesEqual(e.section, section) &&
+            profile_detail::ProfileNamesEqual(e.key, key))
+            return &e.value;
+    }
+    return nullptr;
+}
+
+int ProfileSnapshot::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
+    const std::string* value = Find(section, key);
+    return value ? profile_detail::ParseProfileInt(*value, defaultValue) : defaultValue;
+}
+
+std::string ProfileSnapshot::GetString(std::string_view section, std::string_view key,
+                                       std::string_view defaultValue, std::size_t size) const {
+    if (size == 0) return {};
+    const std::string* value = Find(section, key);
+    const std::string_view text = value ? std::string_view(*value) : defaultValue;
+    return std::string(text.substr(0, size - 1));
+}
+
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                         const std::filesystem::path& file) {
+    return ProfileSnapshot::Read(file).GetInt(section, key, defaultValue);
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t size,
+                                    const std::filesystem::path& file) {
+    return ProfileSnapshot::Read(file).GetString(section, key, defaultValue, size);
+}
+
+std::size_t GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, char* buffer, std::size_t size,
+                                    const std::filesystem::path& file) {
+    if (buffer == nullptr || size == 0) return 0;
+    const std::string text = GetPrivateProfileString(section, key, defaultValue, size, file);
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return text.size();
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::filesystem::path& file) {
+    // A name or value that would not read back as written is refused rather than stored.
+    if (!StorableOnOneLine(section) || !StorableOnOneLine(key) || !StorableOnOneLine(value)) return false;
+    if (Trim(section).empty() || section.find(']') != std::string_view::npos) return false;
+    const std::string_view trimmedKey = Trim(key);
+    if (trimmedKey.empty() || key.find('=') != std::string_view::npos || trimmedKey.front() == ';' ||
+        trimmedKey.front() == '[')
+        return false;
+
+    std::filesystem::path target = ResolveProfilePath(file);
+    std::error_code ec;
+    // Through a symbolic link the file it names is replaced, and the link stays.
+    struct stat linkStat {};
+    if (::lstat(target.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
+        target = std::filesystem::weakly_canonical(target, ec);
+        if (ec) return false;
+    }
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    if (ec) return false;
+
+    WriterLock lock(target.parent_path() / ("." + target.filename().string() + ".lock"));
+    if (!lock.Held()) return false;
+    std::string contents;
+    // An existing file that cannot be read is left alone rather than replaced by one key.
+    if (ReadWholeFile(target, contents) == ReadResult::kFailed) return false;
+    return ReplaceFile(target, profile_detail::SetProfileValue(contents, Trim(section), trimmedKey, value));
+}
+
+}  // namespace lampstep

@@ -1,0 +1,72 @@
+#pragma once
+// Private profile files (INI) with the semantics the program was written against: names compare
+// case-insensitively, blanks around names and values are trimmed, a value in matching double
+// quotes loses them, and a write keeps every other line of the file as it was.
+//
+// A file named without a '/' lives in the profile folder ($XDG_CONFIG_HOME/lampstep/); a name
+// with a '/' is used as given.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lampstep {
+
+// The path a profile file name stands for.
+std::filesystem::path ResolveProfilePath(const std::filesystem::path& file);
+
+// The key's value read as a decimal integer: optional blanks, an optional sign, then the leading
+// digits ("42A9" is 42, "B42" is 0, "+1" is 1). The default when the file, section or key is missing.
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                         const std::filesystem::path& file);
+
+// The key's value, or the default, copied into buffer and cut to size - 1 characters and a NUL.
+// Returns the number of characters copied, without the NUL. Size 0 copies nothing.
+std::size_t GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, char* buffer, std::size_t size,
+                                    const std::filesystem::path& file);
+
+// The same, returned as a string of at most size - 1 characters.
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t size,
+                                    const std::filesystem::path& file);
+
+// Sets the key to value, creating the file, the section and the key when missing. The file is
+// replaced atomically, under a lock shared with other writers. Returns false when nothing was
+// written: a name or value that cannot be stored on one line, or a file that cannot be written.
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::filesystem::path& file);
+
+// A profile file read once, for callers that look up many keys of the same file in a row.
+// Lookups give the same answers as the functions above would for the file as it was read.
+class ProfileSnapshot {
+public:
+    static ProfileSnapshot Read(const std::filesystem::path& file);
+    static ProfileSnapshot Parse(std::string_view contents);
+
+    int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
+    std::string GetString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue, std::size_t size) const;
+    // The raw value, or nullptr when the key is missing.
+    const std::string* Find(std::string_view section, std::string_view key) const;
+
+private:
+    struct Entry {
+        std::string section;  // folded to upper case
+        std::string key;      // folded to upper case
+        std::string value;    // trimmed, quotes removed
+    };
+    std::vector<Entry> entries_;
+};
+
+// Exposed for tests and the fuzzer: the pure parts of the profile rules.
+namespace profile_detail {
+int ParseProfileInt(std::string_view text, int defaultValue);
+// contents with key set to value; the text of a whole file, lines ending in CR LF.
+std::string SetProfileValue(std::string_view contents, std::string_view section,
+                            std::string_view key, std::string_view value);
+bool ProfileNamesEqual(std::string_view a, std::string_view b);
+}  // namespace profile_detail
+
+}  // namespace lampstep

@@ -1,0 +1,91 @@
+#include "platform/system/DosDirectory.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace lampstep {
+
+namespace {
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool GlobMatch(std::string_view name, std::string_view pattern) {
+    // Iterative matcher with one backtrack point: linear in practice, no recursion on hostile input.
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+bool IsNormalFile(const std::filesystem::path& dir, const dirent& entry) {
+    if (entry.d_name[0] == '.') return false;
+    if (entry.d_type == DT_REG) return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+    struct stat st {};
+    return ::stat((dir / entry.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+std::vector<std::string> NormalFiles(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, DirCloser> d(::opendir(dir.empty() ? "." : dir.c_str()));
+    if (!d) return names;
+    while (const dirent* entry = ::readdir(d.get())) {
+        if (IsNormalFile(dir, *entry)) names.emplace_back(entry->d_name);
+    }
+    std::sort(names.begin(), names.end());  // std::string compares as unsigned bytes
+    return names;
+}
+
+}  // namespace
+
+bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
+    if (GlobMatch(name, pattern)) return true;
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        name.find('.') == std::string_view::npos)
+        return GlobMatch(name, pattern.substr(0, pattern.size() - 2));
+    return false;
+}
+
+std::vector<std::string> ListNormalFiles(const std::filesystem::path& dir, std::string_view pattern) {
+    std::vector<std::string> names = NormalFiles(dir);
+    std::erase_if(names, [&](const std::string& n) { return !MatchesDosPattern(n, pattern); });
+    return names;
+}
+
+std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& dir, std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+    std::optional<std::filesystem::path> found;
+    for (const auto& candidate : NormalFiles(dir)) {
+        if (candidate == name) return dir / candidate;
+        if (!found && LowerCaseName(candidate) == LowerCaseName(name)) found = dir / candidate;
+    }
+    return found;
+}
+
+std::string LowerCaseName(std::string_view name) {
+    std::string out(name);
+    std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
+    return out;
+}
+
+}  // namespace lampstep

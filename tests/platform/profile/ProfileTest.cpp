@@ -1,0 +1,224 @@
+// Conformance of the profile functions with the Windows behaviour the program relies on.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/profile/Profile.h"
+
+namespace lampstep {
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lampstep-profile-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+        ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path Write(const std::string& contents, const std::string& name = "test.ini") {
+        const auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << contents;
+        return path;
+    }
+    static std::string Read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::filesystem::path dir_;
+};
+
+const char* const kSample =
+    "; a comment line\r\n"
+    "[Lampstep]\r\n"
+    "  EveryStartup = 0  \r\n"
+    "Quoted=\"  padded  \"\r\n"
+    "HalfQuoted=\"open\r\n"
+    "Empty=\r\n"
+    "NoEquals\r\n"
+    "verses.lsp_fontname=Times New Roman\r\n"
+    "Dup=first\r\n"
+    "Dup=second\n"                       // LF alone is read too
+    "[ other ]\n"
+    "EveryStartup=7\n"
+    "[\xc9t\xe9]\n"                       // Windows-1252 letters fold too
+    "cl\xe9=accent\n"
+    "[Lampstep]\n"
+    "Late=in a repeated section\n";
+
+TEST_F(ProfileTest, GetStringFollowsWindowsRules) {
+    const auto file = Write(kSample);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* def;
+        std::size_t size;
+        const char* expected;
+    } cases[] = {
+        {"Lampstep", "EveryStartup", "x", 20, "0"},
+        {"LAMPSTEP", "everystartup", "x", 20, "0"},
+        {"Other", "EveryStartup", "x", 20, "7"},            // blanks inside brackets trimmed
+        {"Lampstep", "Quoted", "x", 20, "  padded  "},      // quotes removed, inner blanks kept
+        {"Lampstep", "HalfQuoted", "x", 20, "\"open"},      // unmatched quote stays
+        {"Lampstep", "Empty", "x", 20, ""},                 // present but empty: not the default
+        {"Lampstep", "NoEquals", "dflt", 20, "dflt"},
+        {"Lampstep", "VERSES.LSP_FONTNAME", "System", 60, "Times New Roman"},
+        {"Lampstep", "VERSES.LSP_FONTNAME", "System", 6, "Times"},  // cut to size - 1
+        {"Lampstep", "Dup", "x", 20, "first"},
+        {"Lampstep", "Late", "x", 30, "in a repeated section"},
+        {"\xe9T\xc9", "CL\xc9", "x", 20, "accent"},
+        {"Missing", "EveryStartup", "fallback", 20, "fallback"},
+        {"Missing", "EveryStartup", "fallback", 4, "fal"},
+        {"Lampstep", "Missing", "", 20, ""},
+        {"Lampstep", "EveryStartup", "x", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, c.def, c.size, file), c.expected);
+    }
+    EXPECT_EQ(GetPrivateProfileString("Lampstep", "EveryStartup", "d", 20, dir_ / "absent.ini"), "d");
+}
+
+TEST_F(ProfileTest, GetStringIntoBufferTerminatesWithinSize) {
+    const auto file = Write("[s]\r\nk=abcdef\r\n");
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "", buffer, 4, file), 3u);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(buffer[4], '#');  // nothing past size
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "", buffer, 0, file), 0u);
+    EXPECT_EQ(buffer[0], 'a');  // size 0 leaves the buffer alone
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "", buffer, sizeof buffer, file), 6u);
+    EXPECT_STREQ(buffer, "abcdef");
+}
+
+TEST_F(ProfileTest, GetIntReadsSignAndLeadingDigits) {
+    struct Case {
+        const char* stored;
+        int expected;
+    } cases[] = {
+        {"42", 42}, {"42A9", 42}, {"B42", 0}, {"+1", 1}, {"-17", -17}, {" 9 ", 9}, {"-", 0},
+        {"\"5\"", 5}, {"", 99}, {"99999999999999", 2147483647}, {"-99999999999999", -2147483647 - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const auto file = Write(std::string("[s]\r\nk=") + c.stored + "\r\n");
+        EXPECT_EQ(GetPrivateProfileInt("s", "k", 99, file), c.expected);
+    }
+    EXPECT_EQ(GetPrivateProfileInt("s", "missing", 99, dir_ / "test.ini"), 99);
+    EXPECT_EQ(GetPrivateProfileInt("s", "k", -3, dir_ / "absent.ini"), -3);
+}
+
+TEST_F(ProfileTest, WriteKeepsEverythingElse) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"replaces in place, keeps comments and order",
+         "; top\r\n[A]\r\nx=1\r\n; note\r\nKEY=old\r\ny=2\r\n\r\n[B]\r\nkey=b\r\n", "a", "key", "new",
+         "; top\r\n[A]\r\nx=1\r\n; note\r\nKEY=new\r\ny=2\r\n\r\n[B]\r\nkey=b\r\n"},
+        {"adds a key after the section's last line",
+         "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "A", "z", "3", "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+        {"adds a section at the end", "[A]\r\nx=1\r\n", "B", "k", "v", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
+        {"creates from nothing", "", "Lampstep", "IncrementNum", "1", "[Lampstep]\r\nIncrementNum=1\r\n"},
+        {"LF file is written with CR LF", "[A]\nx=1\nk=0", "A", "k", "5", "[A]\r\nx=1\r\nk=5\r\n"},
+        {"empty section gets its key", "[A]\r\n[B]\r\n", "A", "k", "", "[A]\r\nk=\r\n[B]\r\n"},
+        {"value kept as given", "", "S", "Text", "  \"q\" ", "[S]\r\nText=  \"q\" \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = Write(c.before);
+        ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file));
+        EXPECT_EQ(Read(file), c.after);
+    }
+}
+
+TEST_F(ProfileTest, WriteRefusesWhatWouldNotReadBack) {
+    const auto file = Write("[A]\r\nx=1\r\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"A", "k", "two\r\nlines"}, {"A", "k", "lf\n"}, {"A", "k", std::string("nul\0x", 5)},
+        {"A", "k=v", "1"},          {"A", "", "1"},     {"A", ";k", "1"},
+        {"A]", "k", "1"},           {"", "k", "1"},     {"A", "[k", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file));
+    }
+    EXPECT_EQ(Read(file), "[A]\r\nx=1\r\n");
+}
+
+TEST_F(ProfileTest, BareNameLivesInTheProfileFolderCreatedOnFirstWrite) {
+    const auto folder = dir_ / "config" / "lampstep";
+    EXPECT_EQ(ResolveProfilePath("LAMPSTEP.INI"), folder / "LAMPSTEP.INI");
+    EXPECT_EQ(ResolveProfilePath(dir_ / "x.ini"), dir_ / "x.ini");
+    EXPECT_EQ(GetPrivateProfileInt("Lampstep", "k", 4, "LAMPSTEP.INI"), 4);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    ASSERT_TRUE(WritePrivateProfileString("Lampstep", "k", "8", "LAMPSTEP.INI"));
+    EXPECT_EQ(Read(folder / "LAMPSTEP.INI"), "[Lampstep]\r\nk=8\r\n");
+    EXPECT_EQ(GetPrivateProfileInt("lampstep", "K", 4, "LAMPSTEP.INI"), 8);
+}
+
+TEST_F(ProfileTest, WriteThroughSymlinkUpdatesTheTarget) {
+    const auto target = Write("[A]\r\nx=1\r\n", "real.ini");
+    std::filesystem::create_symlink(target, dir_ / "link.ini");
+    ASSERT_TRUE(WritePrivateProfileString("A", "x", "2", dir_ / "link.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.ini"));
+    EXPECT_EQ(Read(target), "[A]\r\nx=2\r\n");
+}
+
+TEST_F(ProfileTest, UnreadableFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    const auto file = Write("[A]\r\nx=1\r\n");
+    ::chmod(file.c_str(), 0);
+    EXPECT_FALSE(WritePrivateProfileString("A", "y", "2", file));
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(Read(file), "[A]\r\nx=1\r\n");
+}
+
+TEST_F(ProfileTest, WritersInSeveralProcessesKeepEachOthersKeys) {
+    const auto file = dir_ / "shared.ini";
+    constexpr int kProcesses = 4;
+    constexpr int kKeysEach = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int k = 0; k < kKeysEach; ++k)
+                ok &= WritePrivateProfileString("S", "p" + std::to_string(p) + "k" + std::to_string(k),
+                                                std::to_string(k), file);
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < kProcesses; ++p)
+        for (int k = 0; k < kKeysEach; ++k)
+            EXPECT_EQ(GetPrivateProfileInt("S", "p" + std::to_string(p) + "k" + std::to_string(k), -1, file), k);
+}
+
+}  // namespace
+}  // namespace lampstep

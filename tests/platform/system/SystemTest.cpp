@@ -1,0 +1,111 @@
+// The Qt-free system services: DOS-style listings, the folders, the session tick count.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/system/DosDirectory.h"
+#include "platform/system/Folders.h"
+#include "platform/system/SystemClock.h"
+
+namespace lampstep {
+namespace {
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lampstep-system-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
+    std::filesystem::path dir_;
+};
+
+TEST(DosPattern, MatchesLikeDos) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    } cases[] = {
+        {"verses.lsp", "*.LSP", true},  {"VERSES.LSP", "*.lsp", true}, {"a.LsP", "*.LSP", true},
+        {"a.lsp.off", "*.LSP", false},  {"a.lspx", "*.LSP", false},    {"lsp", "*.LSP", false},
+        {".lsp", "*.LSP", true},        {"a.b.lsp", "*.LSP", true},    {"x.lsr", "*.LS?", true},
+        {"x.ls", "*.LS?", false},       {"readme", "*.*", true},       {"a.txt", "*.*", true},
+        {"\xe9.LSP", "*.lsp", true},    {"abc", "a*c*", true},         {"ab", "a*c", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
+        EXPECT_EQ(MatchesDosPattern(c.name, c.pattern), c.matches);
+    }
+}
+
+TEST_F(TempDir, ListsNormalFilesInByteOrder) {
+    for (const char* name : {"b.lsp", "A.LSP", "a.lsp", "Z.Lsp", ".hidden.lsp", "c.off", "\xc3\xa9.lsp"})
+        Touch(name);
+    std::filesystem::create_directory(dir_ / "dir.lsp");
+    std::filesystem::create_symlink(dir_ / "b.lsp", dir_ / "link.lsp");
+    std::filesystem::create_symlink(dir_ / "dir.lsp", dir_ / "linkdir.lsp");
+    std::filesystem::create_symlink(dir_ / "gone", dir_ / "dangling.lsp");
+
+    EXPECT_EQ(ListNormalFiles(dir_, "*.LSP"),
+              (std::vector<std::string>{"A.LSP", "Z.Lsp", "a.lsp", "b.lsp", "link.lsp", "\xc3\xa9.lsp"}));
+    EXPECT_EQ(ListNormalFiles(dir_, "*.OFF"), (std::vector<std::string>{"c.off"}));
+    EXPECT_TRUE(ListNormalFiles(dir_ / "missing", "*.LSP").empty());
+}
+
+TEST_F(TempDir, FindsTheRealFileOfALowerCaseName) {
+    Touch("VERSES.LSP");
+    Touch("Quiz.lsp");
+    Touch("quiz.LSP");
+    Touch(".secret.lsp");
+    EXPECT_EQ(FindFileNoCase(dir_, "verses.lsp"), dir_ / "VERSES.LSP");
+    EXPECT_EQ(FindFileNoCase(dir_, "quiz.LSP"), dir_ / "quiz.LSP");  // exact name first
+    EXPECT_EQ(FindFileNoCase(dir_, "quiz.lsp"), dir_ / "Quiz.lsp");  // else first in byte order
+    EXPECT_EQ(FindFileNoCase(dir_, "missing.lsp"), std::nullopt);
+    EXPECT_EQ(FindFileNoCase(dir_, ".secret.lsp"), std::nullopt);
+    EXPECT_EQ(FindFileNoCase(dir_, "../VERSES.LSP"), std::nullopt);
+    EXPECT_EQ(LowerCaseName("VERSES.LSP\xc9"), "verses.lsp\xc9");
+}
+
+TEST(Folders, FollowXdgVariablesAndHome) {
+    ::setenv("HOME", "/home/tester", 1);
+    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    ::setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(ProfileFolder(), "/cfg/lampstep");
+    EXPECT_EQ(PackageFolder(), "/data/lampstep");
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(ProfileFolder(), "/home/tester/.config/lampstep");
+    EXPECT_EQ(PackageFolder(), "/home/tester/.local/share/lampstep");
+}
+
+TEST_F(TempDir, SessionStartComesFromLogindRecord) {
+    std::ofstream(dir_ / "c7") << "# This is private data.\nUSER=1000\nREALTIME=1700000000000000\nMONOTONIC=5000000\n";
+    std::ofstream(dir_ / "bad") << "MONOTONIC=12x\n";
+    std::ofstream(dir_ / "none") << "USER=1000\n";
+    EXPECT_EQ(SessionStartMicros(dir_, "c7"), 5000000u);
+    for (const char* id : {"", "bad", "none", "missing", "../c7", ".."}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(SessionStartMicros(dir_, id), std::nullopt);
+    }
+}
+
+TEST(TickCount, CountsMillisecondsFromSessionOrBootAndWraps) {
+    EXPECT_EQ(TickCountFrom(50'000'000, 5'000'000), 45'000u);
+    EXPECT_EQ(TickCountFrom(50'000'000, std::nullopt), 50'000u);
+    EXPECT_EQ(TickCountFrom(50'000'000, 60'000'000), 50'000u);  // start after now: from boot
+    EXPECT_EQ(TickCountFrom(4'294'967'296'000ull + 7'000, 0), 7u);  // 2^32 ms wraps to 0
+}
+
+TEST(SystemClock, LocalNowIsNowBrokenDown) {
+    SystemClock clock;
+    const std::tm local = clock.LocalNow();
+    EXPECT_GE(local.tm_year, 100);
+    EXPECT_GE(local.tm_yday, 0);
+    EXPECT_LE(local.tm_yday, 365);
+}
+
+}  // namespace
+}  // namespace lampstep
