@@ -1,0 +1,49 @@
+#pragma once
+// TApplication: the program's life cycle. Run calls InitInstance (whose base makes the main
+// window: InitMainWindow, Create, Show), runs the message loop until the main window is
+// destroyed, then TermInstance, and returns the exit status.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/WinTypes.h"
+
+namespace lampstep {
+
+class TWindow;
+
+class TApplication {
+public:
+    // Starts the toolkit when nobody has yet (arguments are those of main, optional).
+    explicit TApplication(std::string_view name = {}, int argc = 0, char** argv = nullptr);
+    virtual ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    int Run();
+
+    virtual void InitInstance();
+    virtual void InitMainWindow() {}
+    virtual int TermInstance(int status) { return status; }
+
+    // The main window: its destruction ends the message loop.
+    void SetMainWindow(std::unique_ptr<TWindow> window);
+    TWindow* GetMainWindow() const { return mainWindow_.get(); }
+
+    // The show command the main window is shown with (SW_SHOWNORMAL by default).
+    int nCmdShow = SW_SHOWNORMAL;
+
+    // SIGTERM, SIGINT and SIGHUP (the end of the session) then close the main window the
+    // normal way, so its windows clean up as at a normal exit.
+    void CloseMainWindowOnSignals();
+
+    const std::string& GetName() const { return name_; }
+
+private:
+    struct Impl;
+    std::string name_;
+    std::unique_ptr<TWindow> mainWindow_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lampstep

@@ -1,0 +1,117 @@
+#pragma once
+// The program's resources (menus, accelerator tables, dialog templates, icons) are kept as
+// text in resources/ and compiled into the program. This is their reader; it needs no Qt.
+//
+//   MENU DDEMENU                        ACCELERATORS 1
+//     POPUP "&File"                       "^N" 101          (Ctrl+N: character code 14)
+//       ITEM 101 "&New\tCtrl+N"           VK_HOME 206 CONTROL
+//       SEPARATOR                         VK_F4 101
+//       ITEM 206 "Day &Reset" GRAYED    END
+//     END
+//     ITEM 501 "   "
+//   END
+//
+//   DIALOG STARTDATE 48 15 72 57 "Plan Start Date"
+//     STYLE POPUP CAPTION SYSMENU MODALFRAME
+//     FONT 8 "MS Sans Serif"
+//     PUSHBUTTON 1 "&Ok" 4 41 30 12
+//     EDITTEXT 101 "" 13 13 13 12 DISABLED BORDER CENTER
+//   END
+//
+// Strings take \t, \n, \" and \\ escapes; # starts a comment.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lampstep {
+
+struct MenuItemResource {
+    enum class Kind { Item, Separator, Popup };
+    Kind kind = Kind::Item;
+    int id = 0;
+    std::string text;
+    bool grayed = false;
+    bool checked = false;
+    std::vector<MenuItemResource> items;  // of a popup
+};
+
+struct MenuResource {
+    std::string name;
+    std::vector<MenuItemResource> items;
+};
+
+// Virtual keys the accelerator tables use.
+inline constexpr int VK_HOME = 0x24;
+inline constexpr int VK_LEFT = 0x25;
+inline constexpr int VK_UP = 0x26;
+inline constexpr int VK_RIGHT = 0x27;
+inline constexpr int VK_DOWN = 0x28;
+inline constexpr int VK_F1 = 0x70;
+
+struct AcceleratorResource {
+    bool virtualKey = false;
+    int key = 0;  // the character code, or the virtual key
+    bool control = false;
+    bool shift = false;
+    bool alt = false;
+    int command = 0;
+};
+
+enum class ControlKind {
+    PushButton,
+    DefPushButton,
+    CheckBox,     // AUTOCHECKBOX
+    RadioButton,  // AUTORADIOBUTTON
+    LeftText,     // LTEXT
+    CenterText,   // CTEXT
+    RightText,    // RTEXT
+    GroupBox,
+    ListBox,
+    Edit,         // EDITTEXT
+    Icon,         // text: the icon resource id
+};
+
+struct ControlResource {
+    ControlKind kind = ControlKind::LeftText;
+    int id = -1;
+    std::string text;
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    std::vector<std::string> styles;   // SORT NOTIFY BORDER VSCROLL HSCROLL DISABLED ...
+    bool Has(std::string_view style) const;
+};
+
+struct DialogResource {
+    std::string name;
+    std::string caption;
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    std::vector<std::string> styles;
+    int fontSize = 0;  // 0: the desktop's dialog font
+    std::string fontFace;
+    std::vector<ControlResource> controls;
+    const ControlResource* Find(int id) const;
+};
+
+struct ResourceScript {
+    std::map<std::string, MenuResource, std::less<>> menus;
+    std::map<int, std::vector<AcceleratorResource>> accelerators;
+    std::map<std::string, DialogResource, std::less<>> dialogs;
+};
+
+struct ResourceError {
+    int line = 0;
+    std::string message;
+};
+
+// Adds the resources of `text` to `script`; the first error stops the reading.
+std::optional<ResourceError> ParseResourceScript(std::string_view text, ResourceScript& script);
+
+// Every resource built into the program (parsed once). Names compare case-insensitively,
+// as resource names do on Windows.
+const ResourceScript& BuiltInResources();
+const MenuResource* FindMenuResource(std::string_view name);
+const DialogResource* FindDialogResource(std::string_view name);
+const std::vector<AcceleratorResource>* FindAcceleratorResource(int id);
+
+}  // namespace lampstep
