@@ -1,0 +1,70 @@
+#pragma once
+// The serving end of a DDE conversation: claims the service's bus name, exports the server
+// object and hands each call to the program's handler. Any program of ours can offer a
+// service with it; the concordance test peer does.
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace lampstep {
+
+class DdeServerObject;
+
+enum class DdeAnswer {
+    Acknowledged,  // a poke or execute done; a request answered
+    Refused,       // false for a poke or execute; NotProcessed for a request
+    NoAnswer,      // never answered: the client's time-out runs out
+};
+
+struct DdeConversationInfo {
+    std::uint32_t id = 0;
+    std::string topic;   // as the client sent it, Windows-1252
+    QString client;      // the client's unique bus name
+};
+
+class DdeServiceHandler {
+public:
+    virtual ~DdeServiceHandler() = default;
+    // Whether the topic (Windows-1252, as sent) is served.
+    virtual bool AcceptTopic(const std::string& topic) = 0;
+    virtual DdeAnswer Request(const DdeConversationInfo& conversation, const std::string& item,
+                              unsigned format, std::string& data) = 0;  // CF_TEXT: text and NUL
+    virtual DdeAnswer Poke(const DdeConversationInfo& conversation, const std::string& item,
+                           unsigned format, const std::string& data) = 0;
+    virtual DdeAnswer Execute(const DdeConversationInfo& conversation, const std::string& command) = 0;
+    // The client disconnected or left the bus.
+    virtual void Disconnected(const DdeConversationInfo& /*conversation*/) {}
+};
+
+class DdeServer {
+public:
+    // The handler must outlive the server.
+    DdeServer(std::string service, DdeServiceHandler& handler);
+    ~DdeServer();
+    DdeServer(const DdeServer&) = delete;
+    DdeServer& operator=(const DdeServer&) = delete;
+
+    // Connects to the session bus, exports the object and claims the service's bus name.
+    // false, with a reason in Error(), when any of that fails (no bus, name taken or invalid).
+    bool Start();
+    const std::string& Error() const { return error_; }
+    const std::string& BusName() const { return busName_; }
+
+    // Ends a conversation from this side; the client hears ConversationEnded.
+    void EndConversation(std::uint32_t id);
+    std::size_t ConversationCount() const;
+
+private:
+    std::string service_;
+    std::string busName_;
+    std::string error_;
+    QString connectionName_;
+    std::unique_ptr<DdeServerObject> object_;
+};
+
+}  // namespace lampstep

@@ -1,0 +1,22 @@
+#pragma once
+// Starting a program by name, as WinExec did for a DDE server that was not running.
+#include <string_view>
+
+namespace lampstep {
+
+inline constexpr unsigned SW_HIDE = 0;
+inline constexpr unsigned SW_SHOWNORMAL = 1;
+inline constexpr unsigned SW_SHOWMINIMIZED = 2;
+inline constexpr unsigned SW_SHOWMINNOACTIVE = 7;
+
+inline constexpr unsigned WINEXEC_FILE_NOT_FOUND = 2;
+inline constexpr unsigned WINEXEC_BAD_FORMAT = 11;
+inline constexpr unsigned WINEXEC_STARTED = 33;  // any value above 31 is success
+
+// Runs the program called `name` (Windows-1252) from PATH, first as given, then in lower case:
+// no shell, no arguments, nothing but the choice of program. A name with a '/' is refused,
+// so only PATH decides what runs. Returns once the program owns the bus name of the DDE
+// service `name`, or has exited, or after 5 seconds. The show command has no meaning here.
+unsigned WinExec(std::string_view name, unsigned show);
+
+}  // namespace lampstep

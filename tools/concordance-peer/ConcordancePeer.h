@@ -1,0 +1,60 @@
+#pragma once
+// A concordance program for tests and for trying the links by hand: it serves the Logos or the
+// Parsons Technology protocol over the DDE transport, answers from its options, and can log
+// every transaction, refuse, fall silent or end conversations.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dde/DdeServer.h"
+
+namespace lampstep {
+
+enum class PeerProtocol { Logos, Parsons };
+
+struct PeerOptions {
+    std::string service;
+    PeerProtocol protocol = PeerProtocol::Parsons;
+    std::optional<std::string> version;  // the protocol's own default when not given
+    std::vector<std::string> translations{"KJV", "NIV", "NASB"};
+    bool rejectTranslation = false;
+    bool rejectGoto = false;
+    bool silent = false;
+    int endAfter = 0;  // 0: never end a conversation
+    std::string logFile;
+};
+
+// Parses the command line (without the program name); an error text when it is wrong.
+std::optional<std::string> ParsePeerOptions(const std::vector<std::string>& args, PeerOptions& options);
+extern const char* const kPeerUsage;
+
+class ConcordancePeer : public DdeServiceHandler {
+public:
+    // `endConversation` is asked to end a conversation after the current answer has gone.
+    ConcordancePeer(PeerOptions options, std::function<void(std::uint32_t)> endConversation);
+
+    bool AcceptTopic(const std::string& topic) override;
+    DdeAnswer Request(const DdeConversationInfo& conversation, const std::string& item,
+                      unsigned format, std::string& data) override;
+    DdeAnswer Poke(const DdeConversationInfo& conversation, const std::string& item, unsigned format,
+                   const std::string& data) override;
+    DdeAnswer Execute(const DdeConversationInfo& conversation, const std::string& command) override;
+    void Disconnected(const DdeConversationInfo& conversation) override;
+
+private:
+    DdeAnswer Finish(const DdeConversationInfo& conversation, DdeAnswer answer);
+    DdeAnswer ParsonsCommand(const std::string& command);
+    bool HasTranslation(const std::string& name) const;
+    std::string Version() const;
+    void Log(const std::string& kind, const std::string& topic, const std::string& item,
+             const std::string& data, std::size_t bytes);
+
+    PeerOptions options_;
+    std::function<void(std::uint32_t)> endConversation_;
+    std::map<std::uint32_t, int> transactions_;
+};
+
+}  // namespace lampstep
