@@ -1,0 +1,130 @@
+// The same layout on the real Qt device context, drawn into an offscreen image.
+#include "window/DayPainter.h"
+
+#include "platform/gdi/TDC.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lampstep {
+namespace {
+
+// Passes every call on to the real context and notes where each line went.
+class LineSpy : public DeviceContext {
+public:
+    explicit LineSpy(DeviceContext& dc) : dc_(dc) {}
+    struct Drawn {
+        int x, y, height, extra, count;
+        std::string text;
+    };
+    FontPtr CreateFont(const LOGFONT& r) override { return dc_.CreateFont(r); }
+    void SelectObject(FontPtr f) override { dc_.SelectObject(std::move(f)); }
+    std::uint32_t GetTextExtent(std::string_view t) override { return dc_.GetTextExtent(t); }
+    void SetTextJustification(int extra, int count) override {
+        extra_ = extra;
+        count_ = count;
+        dc_.SetTextJustification(extra, count);
+    }
+    void TextOut(int x, int y, std::string_view t) override {
+        lines.push_back({x, y, HIWORD(dc_.GetTextExtent("x")), extra_, count_, std::string(t)});
+        dc_.TextOut(x, y, t);
+    }
+    COLORREF SetTextColor(COLORREF c) override { return dc_.SetTextColor(c); }
+    COLORREF SetBkColor(COLORREF c) override { return dc_.SetBkColor(c); }
+    int SetBkMode(int m) override { return dc_.SetBkMode(m); }
+
+    std::vector<Drawn> lines;
+
+private:
+    DeviceContext& dc_;
+    int extra_ = 0;
+    int count_ = 1;
+};
+
+constexpr int kWidth = 420;
+
+PackageEntry Verse() {
+    PackageEntry e;
+    e.Title = "Verse for the Day";
+    e.Text = {{"In the beginning God created the heaven and the earth. And the earth was "
+               "without form, and void; and darkness was upon the face of the deep. And the "},
+              {"Spirit of God moved upon the face of the waters. And God said, Let there be "
+               "light: and there was light."}};
+    e.TrailerKind = '\\';
+    e.Trailer = "Genesis 1:1-3";
+    e.FontName = "DejaVu Sans";
+    e.FontSize = 18;
+    return e;
+}
+
+struct Painted {
+    QImage image{kWidth, 400, QImage::Format_RGB32};
+    std::vector<LineSpy::Drawn> lines;
+    int bottom = 0;
+
+    explicit Painted(const PaintOptions& options) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TDC dc(painter);
+        LineSpy spy(dc);
+        bottom = PaintDay(spy, {Verse()}, options, kWidth);
+        lines = spy.lines;
+    }
+    bool Dark(int x, int y) const { return qGray(image.pixel(x, y)) < 128; }
+    int RightmostInk(const LineSpy::Drawn& line) const {
+        for (int x = image.width() - 1; x >= 0; --x)
+            for (int y = line.y; y < line.y + line.height; ++y)
+                if (Dark(x, y)) return x;
+        return -1;
+    }
+};
+
+TEST(DayPainterOnQt, JustifiedLinesEndAtTheRightMargin) {
+    Painted painted(PaintOptions{});
+    int justified = 0;
+    for (const auto& line : painted.lines) {
+        if (line.extra == 0 || line.text.back() == ' ') continue;
+        ++justified;
+        // The last glyph's ink ends at the margin, less at most its right side bearing.
+        EXPECT_LE(painted.RightmostInk(line), kWidth - 4) << line.text;
+        EXPECT_GE(painted.RightmostInk(line), kWidth - 4 - 3) << line.text;
+        EXPECT_EQ(line.x, 4);
+    }
+    EXPECT_GE(justified, 2);
+    // The paragraph's last line keeps its natural spacing and stops short.
+    const auto& last = painted.lines[painted.lines.size() - 2];
+    EXPECT_EQ(last.extra, 0);
+    EXPECT_LT(painted.RightmostInk(last), kWidth - 40);
+    EXPECT_EQ(painted.bottom, painted.lines.back().y + painted.lines.back().height);
+}
+
+TEST(DayPainterOnQt, HiddenAnswerIsABlackBarAndShownAnswerIsWhiteOnBlack) {
+    for (const bool shown : {false, true}) {
+        PaintOptions options;
+        options.ShowAnswers = shown;
+        Painted painted(options);
+        const auto& answer = painted.lines.back();
+        ASSERT_EQ(answer.text, "Genesis 1:1-3");
+        int white = 0, black = 0;
+        for (int x = answer.x; x < kWidth - 4; ++x) {
+            for (int y = answer.y; y < answer.y + answer.height; ++y) {
+                const QRgb p = painted.image.pixel(x, y);
+                if (p == qRgb(0, 0, 0)) ++black;
+                if (qGray(p) > 200) ++white;
+            }
+        }
+        EXPECT_GT(black, 0) << shown;
+        EXPECT_EQ(white > 0, shown);
+        // The bar starts where the right-aligned text starts.
+        EXPECT_EQ(painted.image.pixel(answer.x + 1, answer.y + 1), qRgb(0, 0, 0)) << shown;
+        EXPECT_EQ(painted.image.pixel(answer.x - 2, answer.y + 1), qRgb(255, 255, 255)) << shown;
+    }
+}
+
+}  // namespace
+}  // namespace lampstep
