@@ -6,10 +6,10 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/WinTypes.h"  // UINT, DWORD, CF_TEXT
+
 namespace lampstep {
 
-using DWORD = std::uint32_t;
-using UINT = unsigned int;
 using HCONV = std::uint32_t;     // 0 is no conversation
 using HSZ = std::uint32_t;       // 0 is no string
 using HDDEDATA = std::uint32_t;  // 0 is no data (and "not acknowledged")
@@ -17,7 +17,6 @@ using HDDEDATA = std::uint32_t;  // 0 is no data (and "not acknowledged")
 // Callback: type, format, conversation, two strings, data, two dwords; returns a data handle.
 using PFNCALLBACK = std::function<HDDEDATA(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD)>;
 
-inline constexpr UINT CF_TEXT = 1;
 inline constexpr int CP_WINANSI = 1004;
 
 inline constexpr UINT XCLASS_BOOL = 0x1000;

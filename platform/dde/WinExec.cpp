@@ -63,7 +63,7 @@ bool Running(qint64 pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno
 
 }  // namespace
 
-unsigned WinExec(std::string_view name, unsigned /*show*/) {
+unsigned WinExec(std::string_view name, int /*show*/) {
     if (name.empty() || name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
         return WINEXEC_FILE_NOT_FOUND;
     }

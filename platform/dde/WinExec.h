@@ -2,12 +2,9 @@
 // Starting a program by name, as WinExec did for a DDE server that was not running.
 #include <string_view>
 
-namespace lampstep {
+#include "platform/WinTypes.h"  // the SW_ show commands
 
-inline constexpr unsigned SW_HIDE = 0;
-inline constexpr unsigned SW_SHOWNORMAL = 1;
-inline constexpr unsigned SW_SHOWMINIMIZED = 2;
-inline constexpr unsigned SW_SHOWMINNOACTIVE = 7;
+namespace lampstep {
 
 inline constexpr unsigned WINEXEC_FILE_NOT_FOUND = 2;
 inline constexpr unsigned WINEXEC_BAD_FORMAT = 11;
@@ -17,6 +14,6 @@ inline constexpr unsigned WINEXEC_STARTED = 33;  // any value above 31 is succes
 // no shell, no arguments, nothing but the choice of program. A name with a '/' is refused,
 // so only PATH decides what runs. Returns once the program owns the bus name of the DDE
 // service `name`, or has exited, or after 5 seconds. The show command has no meaning here.
-unsigned WinExec(std::string_view name, unsigned show);
+unsigned WinExec(std::string_view name, int show);
 
 }  // namespace lampstep

@@ -3,15 +3,26 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dde/DdeServer.h"
+#include "platform/dde/DdeText.h"
 #include "tools/concordance-peer/ConcordancePeer.h"
 
 int main(int argc, char** argv) {
     using namespace lampstep;
-    std::vector<std::string> args(argv + 1, argv + argc);
+    // Names and texts are Windows-1252 inside, as in the program; the command line is not.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::optional<std::string> arg = DdeTextFromUnicode(QString::fromLocal8Bit(argv[i]));
+        if (!arg) {
+            std::fprintf(stderr, "concordance-peer: %s has characters outside Windows-1252\n", argv[i]);
+            return 2;
+        }
+        args.push_back(*arg);
+    }
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kPeerUsage, stdout);
