@@ -1,0 +1,83 @@
+#include "engine/DayCollectionLoader.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/DaySelection.h"
+#include "engine/PackageReader.h"
+#include "platform/profile/Profile.h"
+#include "platform/system/DosDirectory.h"
+
+namespace lampstep {
+
+namespace {
+
+constexpr std::size_t kFontNameBuffer = kFontNameMax + 1;
+
+std::int16_t ChooseDayIndex(ReadingState& state) {
+    switch (state.settings.QuoteMethod) {
+        case kQuoteRandom: return RandomDayIndex(state);
+        case kQuoteIncrement: return IncrementDayIndex(state);
+        default: return DateDayIndex(state);
+    }
+}
+
+bool WriteTextOutput(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+std::string MarqueeText(const PackageEntry& entry) {
+    std::string text = entry.Text.empty() ? std::string() : entry.Text.front().text;
+    if (entry.TrailerKind == '\\')
+        text += "...";
+    else if (entry.TrailerKind != 0)
+        text += ' ';
+    if (entry.TrailerKind != 0) text += entry.Trailer;
+    return text;
+}
+
+void FreeDayCollection(DayCollection& collection) { collection.clear(); }
+
+DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& messageBox) {
+    DayCollectionLoad result;
+    state.ShowAnswers = 0;
+    state.QuizPresent = 0;
+    FreeDayCollection(state.collection);
+
+    const std::vector<std::string> files = ListNormalFiles(state.packageDir, kPackagePattern);
+    if (files.empty()) {
+        if (messageBox) messageBox(kNoPackagesText, kNoPackagesCaption, MB_OK);
+        return result;
+    }
+    result.packagesFound = true;
+    state.DayIndex = ChooseDayIndex(state);
+
+    std::string textOutput;
+    std::string* output = state.settings.SaveFile ? &textOutput : nullptr;
+    // The font keys of all packages come from one reading of LAMPSTEP.INI.
+    const ProfileSnapshot ini = ProfileSnapshot::Read(state.SettingsFile());
+    for (const auto& name : files) {
+        // Longer names do not fit the entry's file name; leaving the package out is safer than
+        // keeping it under a name that no longer leads to its file.
+        if (name.size() > kFileNameMax) continue;
+        PackageEntry entry;
+        ReadDayEntry(state, state.PackagePath(name), entry, output);
+        if (!HasDayText(entry)) continue;
+        entry.FileName = LowerCaseName(name);
+        entry.FontName = ini.GetString(kSettingsSection, entry.FileName + "_fontname", "System", kFontNameBuffer);
+        entry.FontSize = static_cast<std::int16_t>(
+            std::clamp(ini.GetInt(kSettingsSection, entry.FileName + "_fontsize", 10), -32768, 32767));
+        if (state.settings.ScreenSaver && entry.FileName == state.settings.SaverTitle)
+            WritePrivateProfileString(kMarqueeSection, kMarqueeKey, MarqueeText(entry), state.ControlFile());
+        state.collection.push_back(std::move(entry));
+    }
+    if (output != nullptr) result.textOutputFailed = !WriteTextOutput(state.PackagePath(kTextOutputFile), textOutput);
+    return result;
+}
+
+}  // namespace lampstep

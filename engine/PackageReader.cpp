@@ -1,0 +1,241 @@
+#include "engine/PackageReader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/DaySelection.h"
+
+namespace lampstep {
+
+const std::array<unsigned char, 128> OemToAnsiTable = {
+    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
+    0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0xA4, 0x83,
+    0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA, 0xBF, 0xA4, 0xA4, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,
+    0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4,
+    0xA4, 0xA4, 0xA4, 0xA4, 0xAD, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0x3D, 0xA4, 0xA4,
+    0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4,
+    0xA4, 0xDF, 0xA4, 0xA4, 0xA4, 0xA4, 0xB5, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4,
+    0xA4, 0xB1, 0xA4, 0xA4, 0xA4, 0xA4, 0xF7, 0xA4, 0xB0, 0xB7, 0xB7, 0xA4, 0xA4, 0xB2, 0xA4, 0xA4,
+};
+
+namespace {
+
+// A package opened for reading at absolute positions. Reads go through one small window, so the
+// header and the day's chunks, which lie close together, cost a system call or two.
+class PackageFile {
+public:
+    explicit PackageFile(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~PackageFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PackageFile(const PackageFile&) = delete;
+    PackageFile& operator=(const PackageFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Copies up to n bytes at pos into dst; fewer at the end of the file or on a read error.
+    std::size_t ReadAt(std::uint64_t pos, void* dst, std::size_t n) {
+        if (n > sizeof window_) return Pread(pos, dst, n);
+        if (pos < windowPos_ || pos + n > windowPos_ + windowSize_) {
+            windowPos_ = pos;
+            windowSize_ = Pread(pos, window_, sizeof window_);
+        }
+        const std::size_t available = pos >= windowPos_ + windowSize_ ? 0 : static_cast<std::size_t>(windowPos_ + windowSize_ - pos);
+        const std::size_t count = std::min(n, available);
+        if (count != 0) std::memcpy(dst, window_ + (pos - windowPos_), count);
+        return count;
+    }
+
+private:
+    std::size_t Pread(std::uint64_t pos, void* dst, std::size_t n) {
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t r = ::pread(fd_, static_cast<char*>(dst) + done, n - done, static_cast<off_t>(pos + done));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            done += static_cast<std::size_t>(r);
+        }
+        return done;
+    }
+
+    int fd_;
+    unsigned char window_[4096];
+    std::uint64_t windowPos_ = 0;
+    std::size_t windowSize_ = 0;
+};
+
+struct PackageHeader {
+    std::uint8_t kind = 0;
+    std::size_t titleCount = 0;
+    std::array<std::string, kMaxTitles> titles;
+    char marker = 0;
+    std::array<std::uint32_t, kOffsetCount> offsets{};
+};
+
+std::uint32_t Le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// A text as the program's C strings held it: up to the first NUL.
+void CutAtNul(std::string& text) { text.resize(std::strlen(text.c_str())); }
+
+// Reads the header; false for a file too short for its header or a title count outside 1 to 7.
+// With acceptedKindsOnly, an unaccepted kind byte also fails, before anything else is read.
+bool ReadHeader(PackageFile& file, PackageHeader& header, bool acceptedKindsOnly) {
+    unsigned char start[4];
+    if (file.ReadAt(0, start, 1) != 1) return false;
+    header.kind = start[0];
+    if (acceptedKindsOnly && !IsAcceptedKind(header.kind)) return false;
+    if (file.ReadAt(1, start + 1, 3) != 3) return false;
+    const auto count = static_cast<std::int8_t>(start[3]);
+    if (count < 1 || static_cast<std::size_t>(count) > kMaxTitles) return false;
+    header.titleCount = static_cast<std::size_t>(count);
+
+    unsigned char rest[kLargestHeader];
+    const std::size_t restSize = HeaderSize(header.titleCount) - 4;
+    if (file.ReadAt(4, rest, restSize) != restSize) return false;
+    for (std::size_t i = 0; i < header.titleCount; ++i) {
+        const unsigned char* slot = rest + i * kTitleSlotSize;
+        // A length above 40 is cut to the slot rather than read into the next one.
+        header.titles[i].assign(reinterpret_cast<const char*>(slot + 1), std::min<std::size_t>(slot[0], kTitleMax));
+        CutAtNul(header.titles[i]);
+    }
+    const unsigned char* after = rest + header.titleCount * kTitleSlotSize;
+    header.marker = static_cast<char>(after[0]);
+    for (std::size_t i = 0; i < kOffsetCount; ++i) header.offsets[i] = Le32(after + 1 + 4 * i);
+    return true;
+}
+
+enum class ChunkRead { kMissing, kCut, kWhole };
+
+// Reads the chunk at pos into text and moves pos past it. kMissing when the file ends before the
+// chunk, kCut when it ends inside it (text then holds what there was).
+ChunkRead ReadChunk(PackageFile& file, std::uint64_t& pos, std::string& text) {
+    unsigned char length = 0;
+    text.clear();
+    if (file.ReadAt(pos, &length, 1) != 1) return ChunkRead::kMissing;
+    text.resize(length);
+    const std::size_t got = file.ReadAt(pos + 1, text.data(), length);
+    text.resize(got);
+    pos += 1 + got;
+    return got == length ? ChunkRead::kWhole : ChunkRead::kCut;
+}
+
+void RemoveControlBytes(std::string& text) {
+    std::erase_if(text, [](char c) { return c >= 0x01 && c <= 0x1F; });
+}
+
+void TranslateOem(std::string& text) {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) c = static_cast<char>(OemToAnsiTable[byte - 0x80]);
+    }
+}
+
+}  // namespace
+
+void SplitTrailer(TextChain& chain, char marker, std::string& trailer) {
+    trailer.clear();
+    if (chain.empty()) return;
+    std::string& last = chain.back().text;
+    if (const auto at = last.rfind(marker); at != std::string::npos) {
+        trailer = last.substr(at);
+        last.resize(at);
+    } else if (chain.size() > 1) {
+        std::string& before = chain[chain.size() - 2].text;
+        if (const auto at2 = before.rfind(marker); at2 != std::string::npos) {
+            trailer = before.substr(at2) + last;
+            before.resize(at2);
+            chain.pop_back();
+        }
+    }
+    if (trailer.empty()) return;
+    if (marker == '-')
+        trailer = "- " + trailer.substr(1);
+    else
+        trailer.erase(0, 1);
+    // Joined across two nodes the trailer can outgrow its 255 characters; the rest is dropped.
+    if (trailer.size() > kTrailerMax) trailer.resize(kTrailerMax);
+}
+
+bool HasDayText(const PackageEntry& entry) { return !entry.Text.empty() && !entry.Text.front().text.empty(); }
+
+void ReadDayEntry(ReadingState& state, const std::filesystem::path& path, PackageEntry& entry,
+                  std::string* textOutput) {
+    entry.Text.clear();
+    entry.TrailerKind = 0;
+    entry.Trailer.clear();
+    entry.Title.clear();
+
+    PackageFile file(path);
+    if (!file.IsOpen()) return;
+    PackageHeader header;
+    if (!ReadHeader(file, header, true)) return;
+    entry.TrailerKind = header.marker;
+
+    long long d = ((state.DayIndex % kDayCount) + kDayCount) % kDayCount;
+    if (header.titles[0].compare(0, 17, kReadingPlanPrefix) == 0) {
+        if (state.settings.QuoteMethod != kQuoteDate) return;
+        constexpr long long kPlanDays = 365;
+        d = ((d - state.settings.PlanOffset) % kPlanDays + kPlanDays) % kPlanDays;
+    }
+
+    std::uint64_t pos = header.offsets[static_cast<std::size_t>(d)];
+    const std::uint64_t end = header.offsets[static_cast<std::size_t>(d) + 1];
+    TextChain& chain = entry.Text;
+    chain.emplace_back();
+    ChunkRead read = ReadChunk(file, pos, chain.back().text);
+    // Each chunk moves pos on by at least its length byte, and the file's end stops the loop;
+    // the chunks read up to there stand.
+    std::string text;
+    while (read == ChunkRead::kWhole && pos < end) {
+        read = ReadChunk(file, pos, text);
+        if (read == ChunkRead::kMissing) break;
+        chain.push_back({std::move(text)});
+    }
+    for (auto& node : chain) CutAtNul(node.text);
+    if (!HasDayText(entry)) return;
+
+    for (auto& node : chain) {
+        RemoveControlBytes(node.text);
+        if (header.kind == kOemKind) TranslateOem(node.text);
+    }
+    if (header.marker != 0) SplitTrailer(chain, header.marker, entry.Trailer);
+    if (header.marker == '\\') state.QuizPresent = 1;
+    entry.Title = header.titles[static_cast<std::size_t>(d) % header.titleCount];
+
+    if (state.settings.SaveFile && textOutput != nullptr) {
+        std::string& out = *textOutput;
+        out += entry.Title;
+        out += "\r\n";
+        for (const auto& node : chain) out += node.text;
+        if (header.marker != 0) {
+            out += ' ';
+            out += entry.Trailer;
+        }
+        out += "\r\n";
+    }
+}
+
+std::string ReadPackageDescription(const std::filesystem::path& path) {
+    PackageFile file(path);
+    if (!file.IsOpen()) return {};
+    PackageHeader header;
+    if (!ReadHeader(file, header, false)) return {};
+    std::uint64_t pos = header.offsets[kDescriptionEntry];
+    std::string description;
+    ReadChunk(file, pos, description);
+    CutAtNul(description);
+    std::string result;
+    if (header.titles[0].size() + description.size() + 4 < 254) result = header.titles[0] + ": ";
+    result += description;
+    return result;
+}
+
+}  // namespace lampstep

@@ -1,0 +1,69 @@
+// LoadSettings: defaults, corrections and the quote method's fallback.
+#include "engine/SettingsStore.h"
+
+#include "tests/engine/EngineFixture.h"
+
+namespace lampstep {
+namespace {
+
+using testing::EngineTest;
+
+constexpr const char* kDefaults1995 =
+    "EveryStartup=1\nHideMenu=0\nJustifyText=1\nSaveFile=0\nUpdateDaily=1\nTopmost=0\nBlankLines=0\n"
+    "ScreenSaver=0\nConcordanceServer=\nConcordanceTranslation=\nSaverTitle=\nPlanOffset=0\nQuoteMethod=Date\n";
+
+TEST_F(EngineTest, SettingsWithoutAFileAreTheDefaults) {
+    LoadSettings(state_);
+    EXPECT_EQ(SettingsAsText(state_.settings), kDefaults1995);
+}
+
+TEST_F(EngineTest, SettingsReadEveryKeyWithItsCorrections) {
+    struct Case {
+        const char* name;
+        int year;
+        std::string ini;
+        std::string Settings::*text = nullptr;
+        std::int16_t Settings::*number = nullptr;
+        std::string expectedText;
+        int expectedNumber = 0;
+    } cases[] = {
+        {"default method before 1994", 1993, "", nullptr, &Settings::QuoteMethod, "", kQuoteIncrement},
+        {"default method in 1994", 1994, "", nullptr, &Settings::QuoteMethod, "", kQuoteDate},
+        {"lower-case method falls back", 1993, "QuoteMethod=date", nullptr, &Settings::QuoteMethod, "", kQuoteIncrement},
+        {"Date", 1993, "QuoteMethod=Date", nullptr, &Settings::QuoteMethod, "", kQuoteDate},
+        {"Increment", 1997, "QuoteMethod=Increment", nullptr, &Settings::QuoteMethod, "", kQuoteIncrement},
+        {"Random", 1997, "QuoteMethod=Random", nullptr, &Settings::QuoteMethod, "", kQuoteRandom},
+        {"method too long to be read whole", 1993, "QuoteMethod=IncrementIncrementXXX", nullptr,
+         &Settings::QuoteMethod, "", kQuoteIncrement},
+        {"PlanOffset 364", 1997, "PlanOffset=364", nullptr, &Settings::PlanOffset, "", 364},
+        {"PlanOffset 365", 1997, "PlanOffset=365", nullptr, &Settings::PlanOffset, "", 0},
+        {"PlanOffset -1", 1997, "PlanOffset=-1", nullptr, &Settings::PlanOffset, "", 0},
+        {"PlanOffset 65536+3 is out of range", 1997, "PlanOffset=65539", nullptr, &Settings::PlanOffset, "", 0},
+        {"SaveFile 2 is on", 1997, "SaveFile=2", nullptr, &Settings::SaveFile, "", 2},
+        {"a flag of 65536 stays on", 1997, "Topmost=65536", nullptr, &Settings::Topmost, "", 32767},
+        {"EveryStartup 0", 1997, "everystartup=0", nullptr, &Settings::EveryStartup, "", 0},
+        {"ScreenSaver without title", 1997, "ScreenSaver=1", nullptr, &Settings::ScreenSaver, "", 0},
+        {"ScreenSaver with title", 1997, "ScreenSaver=1\r\nSaverTitle=verses.lsp", nullptr, &Settings::ScreenSaver, "", 1},
+        {"SaverTitle cut to 49", 1997, "SaverTitle=" + std::string(60, 's'), &Settings::SaverTitle, nullptr,
+         std::string(49, 's'), 0},
+        {"server cut to 19", 1997, "ConcordanceServer=QuickVerseForWindowsDeluxe", &Settings::ConcordanceServer,
+         nullptr, "QuickVerseForWindow", 0},
+        {"translation", 1997, "ConcordanceTranslation= \"KJV\" ", &Settings::ConcordanceTranslation, nullptr, "KJV", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDate(c.year, 6, 1);
+        WriteIni("[Lampstep]\r\n" + c.ini + "\r\n");
+        state_.settings = Settings{};
+        LoadSettings(state_);
+        if (c.text) {
+            EXPECT_EQ(state_.settings.*c.text, c.expectedText);
+        }
+        if (c.number) {
+            EXPECT_EQ(state_.settings.*c.number, c.expectedNumber);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lampstep
