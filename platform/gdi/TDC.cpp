@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -16,6 +17,8 @@
 namespace lampstep {
 namespace {
 
+constexpr quint32 kGlyphUnknown = 0xFFFFFFFF;
+
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 std::uint32_t PackExtent(qreal width, int height) {
@@ -23,6 +26,13 @@ std::uint32_t PackExtent(qreal width, int height) {
     const auto w = static_cast<std::uint32_t>(std::clamp<qreal>(std::round(width), 0, 0xFFFF));
     const auto h = static_cast<std::uint32_t>(std::clamp(height, 0, 0xFFFF));
     return w | (h << 16);
+}
+
+QFont Unshaped(QFont font) {
+    font.setKerning(false);
+    font.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
 }
 
 QFont FontFor(const LOGFONT& request) {
@@ -40,7 +50,7 @@ QFont FontFor(const LOGFONT& request) {
     font.setItalic(request.lfItalic != 0);
     font.setUnderline(request.lfUnderline != 0);
     font.setStrikeOut(request.lfStrikeOut != 0);
-    return font;
+    return Unshaped(font);
 }
 
 }  // namespace
@@ -52,7 +62,7 @@ TDC::TDC(QPainter& painter)
       savedFont_(painter.font()),
       metrics_(painter.font(), painter.device()),
       metricsF_(painter.font(), painter.device()) {
-    blankAdvance_ = metricsF_.horizontalAdvance(QLatin1Char(' '));
+    UseFont(Unshaped(savedFont_));
 }
 
 TDC::~TDC() { painter_.setFont(savedFont_); }
@@ -77,11 +87,40 @@ void TDC::UseFont(const QFont& font) {
     painter_.setFont(font);
     metrics_ = QFontMetrics(font, painter_.device());
     metricsF_ = QFontMetricsF(font, painter_.device());
-    blankAdvance_ = metricsF_.horizontalAdvance(QLatin1Char(' '));
+    advances_.fill(-1);
+    raw_ = QRawFont::fromFont(font);
+    glyphs_.fill(kGlyphUnknown);
+}
+
+quint32 TDC::Glyph(unsigned char c) {
+    quint32& glyph = glyphs_[c];
+    if (glyph == kGlyphUnknown) {
+        const QChar ch(Windows1252ToUnicode(c));
+        int count = 1;
+        if (!raw_.isValid() || !raw_.glyphIndexesForChars(&ch, 1, &glyph, &count) || count != 1) {
+            glyph = 0;
+        }
+    }
+    return glyph;
+}
+
+qreal TDC::Advance(unsigned char c) {
+    qreal& advance = advances_[c];
+    if (advance < 0) {
+        // Whole pixels, as GDI measures: a text is exactly as wide as its characters.
+        advance = std::round(metricsF_.horizontalAdvance(QChar(Windows1252ToUnicode(c))));
+    }
+    return advance;
+}
+
+qreal TDC::Width(std::string_view text) {
+    qreal width = 0;
+    for (const char c : text) width += Advance(static_cast<unsigned char>(c));
+    return width;
 }
 
 std::uint32_t TDC::GetTextExtent(std::string_view text) {
-    return PackExtent(metricsF_.horizontalAdvance(FromWindows1252(text)), metrics_.height());
+    return PackExtent(Width(text), metrics_.height());
 }
 
 void TDC::SetTextJustification(int extra, int count) {
@@ -95,56 +134,63 @@ void TDC::SetTextJustification(int extra, int count) {
 }
 
 void TDC::TextOut(int x, int y, std::string_view text) {
-    const QString line = FromWindows1252(text);
-    const int height = metrics_.height();
-    const qreal baseline = y + metrics_.ascent();
-    painter_.setPen(ToQColor(textColor_));
-
-    if (justifyCount_ == 0 || !line.contains(QLatin1Char(' '))) {
-        if (bkMode_ == OPAQUE) {
-            painter_.fillRect(QRectF(x, y, metricsF_.horizontalAdvance(line), height),
-                              ToQColor(bkColor_));
-        }
-        painter_.drawText(QPointF(x, baseline), line);
-        return;
-    }
-
-    // Draw word by word, each blank widened by its share of the extra pixels.
-    const int base = justifyExtra_ / justifyCount_;
-    const int remainder = std::abs(justifyExtra_ % justifyCount_);
+    // Each character's pen position: the measured advances, and on each blank its share of
+    // the justification's extra pixels.
+    const bool justify = justifyCount_ > 0;
+    const int base = justify ? justifyExtra_ / justifyCount_ : 0;
+    const int remainder = justify ? std::abs(justifyExtra_ % justifyCount_) : 0;
     const int step = justifyExtra_ < 0 ? -1 : 1;
-    struct Run {
-        qreal x;
-        QString text;
-    };
-    std::vector<Run> runs;
+    const qreal baseline = y + metrics_.ascent();
+    runGlyphs_.clear();
+    runPositions_.clear();
+    bool allGlyphs = true;
     qreal pen = x;
     int blank = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && line[i] != QLatin1Char(' ')) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == ' ') {
+            pen += Advance(c);
+            if (blank < justifyCount_) pen += base + (blank < remainder ? step : 0);
+            ++blank;
             continue;
         }
-        if (i > start) {
-            QString word = line.mid(start, i - start);
-            const qreal advance = metricsF_.horizontalAdvance(word);
-            runs.push_back({pen, std::move(word)});
-            pen += advance;
-        }
-        if (i < line.size()) {
-            pen += blankAdvance_;
-            if (blank < justifyCount_) {
-                pen += base + (blank < remainder ? step : 0);
-            }
-            ++blank;
-        }
-        start = i + 1;
+        const quint32 glyph = Glyph(c);
+        allGlyphs = allGlyphs && glyph != 0;
+        runGlyphs_.push_back(glyph);
+        runPositions_.emplace_back(pen, baseline);
+        pen += Advance(c);
     }
+
     if (bkMode_ == OPAQUE) {
-        painter_.fillRect(QRectF(x, y, std::max<qreal>(0, pen - x), height), ToQColor(bkColor_));
+        painter_.fillRect(QRectF(x, y, std::max<qreal>(0, pen - x), metrics_.height()),
+                          ToQColor(bkColor_));
     }
-    for (const Run& run : runs) {
-        painter_.drawText(QPointF(run.x, baseline), run.text);
+    painter_.setPen(ToQColor(textColor_));
+    if (runGlyphs_.empty()) {
+        return;
+    }
+    if (allGlyphs) {
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(runGlyphs_);
+        run.setPositions(runPositions_);
+        run.setUnderline(painter_.font().underline());
+        run.setStrikeOut(painter_.font().strikeOut());
+        painter_.drawGlyphRun(QPointF(0, 0), run);
+        return;
+    }
+    // A character the font lacks: let Qt find it in another font, word by word.
+    std::size_t glyphIndex = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ') ++i;
+        painter_.drawText(runPositions_[glyphIndex], FromWindows1252(text.substr(start, i - start)));
+        glyphIndex += i - start;
     }
 }
 

@@ -7,13 +7,20 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+
+#include <array>
+#include <vector>
 
 class QPainter;
 
 namespace lampstep {
 
 // A font from a request. A face that is not installed (such as "System") gives the desktop's
-// default font; a positive height is the pixel height of the character cell.
+// default font; a positive height is the pixel height of the character cell. Like GDI it
+// neither kerns nor forms ligatures, so a text is as wide as the sum of its characters.
 class TFont : public Font {
 public:
     explicit TFont(const LOGFONT& request);
@@ -47,13 +54,24 @@ public:
 
 private:
     void UseFont(const QFont& font);
+    qreal Advance(unsigned char c);
+    qreal Width(std::string_view text);
+    quint32 Glyph(unsigned char c);
 
     QPainter& painter_;
     QFont savedFont_;
     FontPtr selected_;  // kept alive while the painter draws with it
     QFontMetrics metrics_;
     QFontMetricsF metricsF_;
-    qreal blankAdvance_ = 0;
+    // Advances of the selected font by Windows-1252 byte, filled as characters turn up;
+    // negative until measured.
+    std::array<qreal, 256> advances_;
+    // The selected font's glyphs by byte, so that a line is drawn as one glyph run at the
+    // positions measured above; 0 is a glyph the font lacks.
+    QRawFont raw_;
+    std::array<quint32, 256> glyphs_;
+    QList<quint32> runGlyphs_;
+    QList<QPointF> runPositions_;
     int justifyExtra_ = 0;
     int justifyCount_ = 0;
     COLORREF textColor_ = RGB(0, 0, 0);

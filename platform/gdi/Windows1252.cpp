@@ -14,17 +14,17 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-constexpr char16_t ToUnicode(unsigned char c) {
+}  // namespace
+
+char16_t Windows1252ToUnicode(unsigned char c) {
     return c >= 0x80 && c < 0xA0 ? kHighControls[c - 0x80] : static_cast<char16_t>(c);
 }
-
-}  // namespace
 
 QString FromWindows1252(std::string_view text) {
     QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
     QChar* dst = out.data();
     for (const char c : text) {
-        *dst++ = QChar(ToUnicode(static_cast<unsigned char>(c)));
+        *dst++ = QChar(Windows1252ToUnicode(static_cast<unsigned char>(c)));
     }
     return out;
 }

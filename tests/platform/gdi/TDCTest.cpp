@@ -67,9 +67,11 @@ struct Canvas {
 
 TEST(TDC, ExtentIsTheAdvanceOfTheConvertedTextAndTheCellHeight) {
     Canvas canvas(10, 10, 20);
-    QFont reference(kKnownFace);
-    reference.setPixelSize(20);
+    const QFont reference = TFont(Request(kKnownFace, 20)).QtFont();
+    ASSERT_EQ(reference.family(), QString(kKnownFace));
+    ASSERT_EQ(reference.pixelSize(), 20);
     const QFontMetrics metrics(reference, &canvas.image);
+    const QFontMetricsF metricsF(reference, &canvas.image);
     struct Case {
         const char* text;
         QString unicode;
@@ -82,13 +84,44 @@ TEST(TDC, ExtentIsTheAdvanceOfTheConvertedTextAndTheCellHeight) {
     };
     for (const Case& c : cases) {
         const std::uint32_t extent = canvas.dc->GetTextExtent(c.text);
-        EXPECT_EQ(LOWORD(extent), metrics.horizontalAdvance(c.unicode)) << c.text;
+        int expected = 0;  // whole-pixel advances of the converted characters
+        for (const QChar ch : c.unicode) expected += qRound(metricsF.horizontalAdvance(ch));
+        EXPECT_EQ(LOWORD(extent), expected) << c.text;
         EXPECT_EQ(HIWORD(extent), metrics.height()) << c.text;
     }
     EXPECT_GT(LOWORD(canvas.dc->GetTextExtent("WWWW")), LOWORD(canvas.dc->GetTextExtent("iiii")));
     // The height follows the request, not the text.
     canvas.dc->SelectObject(canvas.dc->CreateFont(Request(kKnownFace, 40)));
     EXPECT_GT(HIWORD(canvas.dc->GetTextExtent("x")), metrics.height());
+}
+
+TEST(TDC, TextIsAsWideAsItsCharactersWithoutKerning) {
+    // GDI neither kerns nor forms ligatures: the extent is the sum of the characters, and the
+    // drawing ends where the extent says, so right-aligned and justified lines meet the margin.
+    Canvas canvas(600, 60, 30);
+    const char* text = "AVAVAVAV To Wo ffi";
+    int sum = 0;
+    for (const char* c = text; *c; ++c) sum += LOWORD(canvas.dc->GetTextExtent(std::string(1, *c)));
+    const int width = LOWORD(canvas.dc->GetTextExtent(text));
+    EXPECT_EQ(width, sum);
+    canvas.dc->TextOut(10, 10, text);
+    canvas.dc->TextOut(10 + width, 10, "|");
+    canvas.Finish();
+    const std::vector<int> runs = canvas.InkRunStarts();
+    ASSERT_GE(runs.size(), 2u);
+    // The bar drawn at the extent is clear of the text, and the text reaches up to it: its
+    // last ink lies within a side bearing of the extent.
+    const int bar = runs.back();
+    EXPECT_GE(bar, 10 + width);
+    EXPECT_LE(bar, 10 + width + 6);
+    bool inkNearExtent = false;
+    bool inkPastExtent = false;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 10 + width - 5; x < 10 + width; ++x) inkNearExtent |= canvas.Inked(x, y);
+        for (int x = 10 + width; x < bar; ++x) inkPastExtent |= canvas.Inked(x, y);
+    }
+    EXPECT_TRUE(inkNearExtent);
+    EXPECT_FALSE(inkPastExtent);
 }
 
 TEST(TDC, ExtentWidthSaturatesInsteadOfWrapping) {
@@ -178,6 +211,23 @@ TEST(TDC, JustificationSpreadsExactlyTheExtraPixelsOverTheBlanks) {
             EXPECT_EQ(runs[i] - natural[i], c.shifts[i]) << "extra " << c.extra << " word " << i;
         }
     }
+}
+
+TEST(TDC, ALineWithACharacterTheFontLacksIsStillPlacedWordByWord) {
+    const char* line = "l l\x01 l l";  // a control character has no glyph of its own
+    Canvas plain;
+    plain.dc->TextOut(20, 10, line);
+    plain.Finish();
+    Canvas justified;
+    justified.dc->SetTextJustification(6, 3);
+    justified.dc->TextOut(20, 10, line);
+    justified.Finish();
+    const std::vector<int> natural = plain.InkRunStarts();
+    const std::vector<int> runs = justified.InkRunStarts();
+    ASSERT_EQ(natural.size(), 4u);
+    ASSERT_EQ(runs.size(), 4u);
+    const int shifts[] = {0, 2, 4, 6};
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i] - natural[i], shifts[i]) << i;
 }
 
 TEST(TDC, JustifiedLineEndsAtTheMeasuredWidthPlusTheExtra) {
