@@ -6,11 +6,13 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -35,11 +37,26 @@ QFont Unshaped(QFont font) {
     return font;
 }
 
+// Asking fontconfig costs more than laying out a whole package, and every paint asks again
+// for each package, so the answers are kept for the run.
+bool Installed(const QString& face) {
+    static std::mutex mutex;
+    static QHash<QString, bool> known;
+    const std::lock_guard lock(mutex);
+    const auto found = known.constFind(face);
+    if (found != known.constEnd()) {
+        return *found;
+    }
+    const bool installed = QFontDatabase::hasFamily(face);
+    known.insert(face, installed);
+    return installed;
+}
+
 QFont FontFor(const LOGFONT& request) {
     const std::size_t faceLength = strnlen(request.lfFaceName, LF_FACESIZE);
     const QString face = FromWindows1252(std::string_view(request.lfFaceName, faceLength));
     QFont font = QGuiApplication::font();
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face)) {
+    if (!face.isEmpty() && Installed(face)) {
         font.setFamily(face);
     }
     if (request.lfHeight != 0) {
