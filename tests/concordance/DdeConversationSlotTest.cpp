@@ -1,17 +1,12 @@
 // The conversation slot and the DDE callback, against the real concordance peer.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include <signal.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,10 +66,7 @@ class SlotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bus_.Running());
-        ASSERT_TRUE(dir_.isValid());
-        const char* path = std::getenv("PATH");
-        savedPath_ = path ? path : "";
-        setenv("PATH", (Dir() + ":" + savedPath_).c_str(), 1);
+        ASSERT_TRUE(path_.Valid());
         const PFNCALLBACK callback = [this](UINT type, UINT format, HCONV conversation, HSZ s1, HSZ s2,
                                             HDDEDATA data, DWORD d1, DWORD d2) {
             return DdeCallBack(type, format, conversation, s1, s2, data, d1, d2, recorder_.Fn(), slot_);
@@ -84,12 +76,9 @@ protected:
     void TearDown() override {
         DisconnectServer(instance_, slot_);
         DdeUninitialize(instance_);
-        setenv("PATH", savedPath_.c_str(), 1);
-        for (const std::string& pid : testing::ReadLines(File("pids"))) kill(std::stoi(pid), SIGTERM);
     }
 
-    std::string Dir() const { return dir_.path().toStdString(); }
-    std::string File(const std::string& name) const { return Dir() + "/" + name; }
+    std::string File(const std::string& name) const { return path_.File(name); }
     std::string LogPath() const { return File("peer.log"); }
     std::unique_ptr<testing::Peer> StartPeer(std::vector<std::string> args) {
         args.insert(args.end(), {"--log", LogPath()});
@@ -99,10 +88,8 @@ protected:
     }
     // A program on PATH that starts the peer, as an installed concordance would be.
     void InstallProgram(const std::string& name, const std::string& args) {
-        const std::string path = File(name);
-        std::ofstream(path) << "#!/bin/sh\necho $$ >> '" << File("pids") << "'\nexec '" << testing::PeerProgram()
-                            << "' " << args << " --log '" << LogPath() << "' > /dev/null\n";
-        chmod(path.c_str(), 0755);
+        path_.Script(name, "echo $$ >> '" + File("pids") + "'\nexec '" + testing::PeerProgram() + "' " + args +
+                               " --log '" + LogPath() + "' > /dev/null");
     }
     std::string Query(HSZ handle) {
         char buffer[64] = {};
@@ -136,8 +123,7 @@ protected:
     }
 
     testing::PrivateBus bus_;
-    QTemporaryDir dir_;
-    std::string savedPath_;
+    testing::PathFolder path_;
     Recorder recorder_;
     DdeConversationSlot slot_;
     DWORD instance_ = 0;
@@ -280,16 +266,12 @@ TEST_F(SlotTest, LogosServerListsItsTranslationsItemByItem) {
 }
 
 TEST(DdeConversationSlotWithoutDde, ConnectFailsAfterTryingToStartTheProgram) {
-    const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const std::string previous = saved ? saved : "";
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+    testing::ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     DWORD instance = 0;
     EXPECT_NE(DdeInitialize(&instance, nullptr, kConcordanceDdeFlags, 0), DMLERR_NO_ERROR);
     DdeConversationSlot slot;
     EXPECT_FALSE(ConnectServer(instance, slot, "NoSuchConcordance", "Verses"));
     EXPECT_EQ(slot.HConv, 0u);
-    if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace

@@ -241,17 +241,13 @@ TEST_F(DdeClientTest, NonAsciiNamesReachTheServerAsTheirBytes) {
 }
 
 TEST(DdeInitialize, FailsWithoutASessionBus) {
-    const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const std::string previous = saved ? saved : "";
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+    testing::ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     DWORD instance = 1234;
     EXPECT_NE(DdeInitialize(&instance, nullptr, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
     EXPECT_EQ(instance, 0u);
     EXPECT_EQ(DdeCreateStringHandle(instance, "Logos", CP_WINANSI), 0u);
     EXPECT_EQ(DdeConnect(instance, 0, 0, nullptr), 0u);
     EXPECT_FALSE(DdeUninitialize(instance));
-    if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TEST(DdeInitialize, UninitializeEndsTheInstance) {

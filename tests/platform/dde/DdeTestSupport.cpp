@@ -5,16 +5,15 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 
 namespace lampstep::testing {
 
 PrivateBus::PrivateBus() {
-    if (const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
-        hadPrevious_ = true;
-        previous_ = previous;
-    }
     daemon_.setProgram(QStringLiteral("dbus-daemon"));
     daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
                           QStringLiteral("--print-address")});
@@ -26,7 +25,7 @@ PrivateBus::PrivateBus() {
     const QByteArray line = daemon_.readLine().trimmed();
     if (line.isEmpty()) return;
     address_ = line.toStdString();
-    setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+    env_ = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", address_);
 }
 
 void PrivateBus::Stop() {
@@ -39,13 +38,41 @@ void PrivateBus::Stop() {
     }
 }
 
-PrivateBus::~PrivateBus() {
-    Stop();
-    if (hadPrevious_) setenv("DBUS_SESSION_BUS_ADDRESS", previous_.c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
-}
+PrivateBus::~PrivateBus() { Stop(); }
 
 std::string PeerProgram() { return LAMPSTEP_CONCORDANCE_PEER; }
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* previous = std::getenv(name)) previous_ = previous;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (previous_) setenv(name_.c_str(), previous_->c_str(), 1);
+    else unsetenv(name_.c_str());
+}
+
+PathFolder::PathFolder() {
+    const char* path = std::getenv("PATH");
+    path_ = std::make_unique<ScopedEnv>("PATH", dir_.path().toStdString() + ":" + (path ? path : ""));
+}
+
+PathFolder::~PathFolder() {
+    path_.reset();
+    for (const std::string& pid : ReadLines(File("pids"))) {
+        if (!pid.empty()) kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
+    }
+}
+
+std::string PathFolder::File(const std::string& name) const {
+    return dir_.filePath(QString::fromStdString(name)).toStdString();
+}
+
+void PathFolder::Script(const std::string& name, const std::string& body, mode_t mode) {
+    const std::string path = File(name);
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    chmod(path.c_str(), mode);
+}
 
 Peer::Peer(const std::vector<std::string>& arguments) {
     QStringList args;

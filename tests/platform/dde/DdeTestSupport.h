@@ -4,12 +4,28 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lampstep::testing {
+
+// Sets an environment variable for the scope, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
 
 // A dbus-daemon child for this test alone; DBUS_SESSION_BUS_ADDRESS points at it while it lives.
 class PrivateBus {
@@ -23,8 +39,7 @@ public:
 private:
     QProcess daemon_;
     std::string address_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    std::unique_ptr<ScopedEnv> env_;
 };
 
 // The concordance-peer program with the given options, started and ready.
@@ -41,6 +56,21 @@ private:
 };
 
 std::string PeerProgram();
+
+// A scratch folder that is also the first PATH entry, so that programs placed in it are the
+// ones WinExec finds. Programs that append their pid to File("pids") are stopped at the end.
+class PathFolder {
+public:
+    PathFolder();
+    ~PathFolder();
+    bool Valid() const { return dir_.isValid(); }
+    std::string File(const std::string& name) const;
+    void Script(const std::string& name, const std::string& body, mode_t mode = 0755);
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<ScopedEnv> path_;
+};
 
 // Handles events until `done` holds or a generous bound passes; returns `done()`.
 bool WaitFor(const std::function<bool()>& done, int boundMs = 10000);

@@ -1,13 +1,8 @@
 // WinExec against programs placed on a PATH entry of the test's own.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include <signal.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/dde/Ddeml.h"
@@ -21,31 +16,19 @@ class WinExecTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bus_.Running());
-        ASSERT_TRUE(dir_.isValid());
-        const char* path = std::getenv("PATH");
-        savedPath_ = path ? path : "";
-        setenv("PATH", (Dir() + ":" + savedPath_).c_str(), 1);
+        ASSERT_TRUE(path_.Valid());
     }
-    void TearDown() override {
-        setenv("PATH", savedPath_.c_str(), 1);
-        const std::vector<std::string> pid = testing::ReadLines(File("pid"));
-        if (!pid.empty()) kill(std::stoi(pid.front()), SIGTERM);
-    }
-    std::string Dir() const { return dir_.path().toStdString(); }
-    std::string File(const std::string& name) const { return Dir() + "/" + name; }
+    std::string File(const std::string& name) const { return path_.File(name); }
     void Script(const std::string& name, const std::string& body, mode_t mode = 0755) {
-        const std::string path = File(name);
-        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-        chmod(path.c_str(), mode);
+        path_.Script(name, body, mode);
     }
 
     testing::PrivateBus bus_;
-    QTemporaryDir dir_;
-    std::string savedPath_;
+    testing::PathFolder path_;
 };
 
 TEST_F(WinExecTest, StartsTheLowerCaseProgramAndReturnsOnceItServes) {
-    Script("testpeer", "echo $$ > '" + File("pid") + "'\nexec '" + testing::PeerProgram() +
+    Script("testpeer", "echo $$ >> '" + File("pids") + "'\nexec '" + testing::PeerProgram() +
                            "' --service TestPeer --protocol parsons > /dev/null");
     EXPECT_GT(WinExec("TestPeer", SW_SHOWMINNOACTIVE), 31u);
     DWORD instance = 0;
@@ -71,7 +54,7 @@ TEST_F(WinExecTest, RefusesWhatIsNotAProgramOnThePath) {
         "",
         "nosuchprogram",
         "plainfile",           // not executable
-        Dir() + "/victim",     // must come from PATH
+        File("victim"),        // must come from PATH
         "./victim",
         "victim; true",        // no shell: this is one (missing) name
         "victim --flag",
