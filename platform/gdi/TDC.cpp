@@ -105,7 +105,9 @@ void TDC::UseFont(const QFont& font) {
     metrics_ = QFontMetrics(font, painter_.device());
     metricsF_ = QFontMetricsF(font, painter_.device());
     advances_.fill(-1);
-    raw_ = QRawFont::fromFont(font);
+    // Glyphs at the device's resolution, the one the metrics above were taken at.
+    raw_ = painter_.device() ? QRawFont::fromFont(QFont(font, painter_.device()))
+                             : QRawFont::fromFont(font);
     glyphs_.fill(kGlyphUnknown);
 }
 

@@ -124,6 +124,28 @@ TEST(TDC, TextIsAsWideAsItsCharactersWithoutKerning) {
     EXPECT_FALSE(inkPastExtent);
 }
 
+TEST(TDC, APointSizedFontIsDrawnAtTheSizeItIsMeasuredAtOnAHighResolutionDevice) {
+    QImage image(600, 200, QImage::Format_RGB32);
+    image.setDotsPerMeterX(7559);  // 192 dpi
+    image.setDotsPerMeterY(7559);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(QFont(kKnownFace, 12));
+    int width = 0;
+    {
+        TDC dc(painter);  // draws in the font it found
+        width = LOWORD(dc.GetTextExtent("WWWWWW"));
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(10, 10, "WWWWWW");
+    }
+    painter.end();
+    int rightmost = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 160) rightmost = x;
+    EXPECT_NEAR(rightmost, 10 + width, 3);
+}
+
 TEST(TDC, ExtentWidthSaturatesInsteadOfWrapping) {
     Canvas canvas(10, 10, 40);
     const std::string huge(5000, 'W');
