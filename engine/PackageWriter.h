@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DayCollection.h"
 #include "engine/PackageFormat.h"
 
 namespace lampstep {

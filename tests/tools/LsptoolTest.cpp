@@ -1,0 +1,324 @@
+// lsptool through its real binary on real files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "engine/PackageWriter.h"
+
+namespace lampstep {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class LsptoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lampstep-lsptool-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+        std::filesystem::create_directories(dir_ / "config" / "lampstep");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Runs lsptool in dir_ with XDG_CONFIG_HOME in the test's folder.
+    Result Run(std::vector<std::string> args) {
+        const auto outPath = dir_ / ".out", errPath = dir_ / ".err";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+            ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            std::vector<char*> argv{const_cast<char*>(LSPTOOL_PATH)};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(LSPTOOL_PATH, argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Result r;
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(outPath);
+        r.err = ReadFile(errPath);
+        return r;
+    }
+
+    std::filesystem::path Package(const std::string& name, const PackageImage& image) {
+        std::string error;
+        EXPECT_TRUE(WritePackageFile(dir_ / name, image, &error)) << error;
+        return dir_ / name;
+    }
+
+    std::filesystem::path dir_;
+};
+
+PackageImage Daily(const std::string& title, char marker, const std::string& trailer) {
+    PackageImage image;
+    image.TrailerMarker = marker;
+    image.Titles = {{title, {}}};
+    image.Description = title + " package";
+    for (std::size_t d = 0; d < kPackageDays; ++d) image.Days[d] = {title + " " + std::to_string(d) + marker + trailer};
+    return image;
+}
+
+// Packages that hold everything the format allows, in the corners a text form can miss.
+std::vector<PackageImage> UnusualPackages() {
+    std::vector<PackageImage> images;
+    PackageImage a;
+    a.Kind = 0;
+    a.Reserved = 0xBEEF;
+    a.TrailerMarker = '\\';
+    a.Titles = {{"Quote \" and back\\slash", {}}, {std::string(40, 'T'), {}}, {"", std::string(40, '\x01')},
+                {"caf\xE9 \x80\x81\x8D\x8F\x90\x9D\xFF", {}}, {std::string("nul\0inside", 10), "pad" + std::string(27, '\0')},
+                {"6", {}}, {"7", {}}};
+    a.Description = std::string(255, 'd');
+    a.SpareOffsets = {1, 0xFFFFFFFFu, 12345};
+    a.Trailing = std::string("\0\xFF tail", 7);
+    for (std::size_t d = 0; d < kPackageDays; ++d) a.Days[d] = {std::string(d % 3, 'x')};
+    a.Days[0] = {"", "", std::string(255, 'y'), "", "ctl \x01\x02\x0D\x0A\x1F\x7F end"};
+    a.Days[5] = {std::string(1, '\0'), "\"", "\\", "#not a comment"};
+    images.push_back(a);
+
+    PackageImage oem;
+    oem.Kind = 1;
+    oem.TrailerMarker = '\x7F';
+    oem.Titles = {{"Kind one \xE9", {}}};
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    oem.Days[0] = {all.substr(0, 200), all.substr(200)};
+    oem.Days[365] = {"last"};
+    images.push_back(oem);
+
+    // Random chunk splits of random bytes, in every accepted kind.
+    std::mt19937 random(7);
+    for (std::uint8_t kind : {2, 10, 21, 32}) {
+        PackageImage r;
+        r.Kind = kind;
+        r.TrailerMarker = static_cast<char>(random() & 0xFF);
+        r.Titles = {{"Random", {}}};
+        for (std::size_t d = 0; d < kPackageDays; ++d) {
+            const int chunks = 1 + static_cast<int>(random() % 4);
+            for (int c = 0; c < chunks; ++c) {
+                std::string chunk(random() % 40, '\0');
+                for (auto& ch : chunk) ch = static_cast<char>(random() & 0xFF);
+                r.Days[d].push_back(chunk);
+            }
+        }
+        images.push_back(r);
+    }
+    return images;
+}
+
+TEST_F(LsptoolTest, DumpThenBuildGivesTheSameBytes) {
+    int i = 0;
+    for (const auto& image : UnusualPackages()) {
+        SCOPED_TRACE(i);
+        const auto original = Package("p" + std::to_string(i) + ".lsp", image);
+        const Result dump = Run({"dump", original.string()});
+        ASSERT_EQ(dump.status, 0) << dump.err;
+        WriteFile(dir_ / "source.txt", dump.out);
+        const Result build = Run({"build", "source.txt", "-o", "rebuilt.lsp"});
+        ASSERT_EQ(build.status, 0) << build.err;
+        EXPECT_EQ(ReadFile(dir_ / "rebuilt.lsp"), ReadFile(original));
+        ++i;
+    }
+}
+
+TEST_F(LsptoolTest, BuildsFromAHandWrittenSource) {
+    std::string source =
+        "# Verses\nkind 1\nmarker \"-\"\ntitle \"Vers für den Tag\"\ndescription \"Tägliche Verse\"\n";
+    for (int d = 0; d < 366; ++d) source += "day " + std::to_string(d) + " \"Grüß Gott " + std::to_string(d) + "\"\n";
+    source += "    \"" + std::string(300, 'L') + "\"\n";  // long text, more chunks of day 365
+    WriteFile(dir_ / "v.txt", source);
+    ASSERT_EQ(Run({"build", "v.txt", "-o", "V.LSP"}).status, 0);
+    const std::string bytes = ReadFile(dir_ / "V.LSP");
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_NE(bytes.find("\x10Vers f\xFCr den Tag"), std::string::npos);          // titles in Windows-1252
+    EXPECT_NE(bytes.find("\x0BGr\x81\xE1 Gott 0"), std::string::npos);            // day texts in code page 437
+    EXPECT_NE(bytes.find(std::string("\xFF") + std::string(255, 'L')), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("\x2D") + std::string(45, 'L')), std::string::npos);
+}
+
+TEST_F(LsptoolTest, BuildNamesTheLineOfEachError) {
+    const std::string header = "kind 0\nmarker none\ntitle \"T\"\n";
+    std::string days;
+    for (int d = 0; d < 366; ++d) days += "day " + std::to_string(d) + " \"x\"\n";
+    struct Case {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {header + "colour red\n" + days, "src.txt:4: unknown word 'colour'"},
+        {header + "day 0 \"a\"\nday 2 \"b\"\n", "src.txt:5: expected day 1, found day 2"},
+        {header + "day 0 \"ș\"\n", "src.txt:4: 'ș' (U+0219) in the day's text has no Windows-1252 character"},
+        {"kind 1\ntitle \"T\"\nday 0 \"€\"\n", "src.txt:3: '€' (U+20AC) in the day's text has no code page 437 character"},
+        {"title \"" + std::string(41, 't') + "\"\n" + days, "src.txt:1: the title is 41 bytes long; at most 40 fit"},
+        {header + "day 0 \"open\n", "src.txt:4: the text has no closing quote on this line"},
+        {header + "day 0 \"a\\qb\"\n", "src.txt:4: unknown escape \\q"},
+        {header + "day 0 \"a\\x4\"\n", "src.txt:4: \\x needs two hex digits"},
+        {header + "day 0 \"a\"\n", "src.txt:5: the source ends after day 0; every day from 0 to 365 needs an entry"},
+        {"kind 3\ntitle \"T\"\n" + days, "src.txt:1: kind 3 is not one the program reads"},
+        {header + "\"stray\"\n" + days, "src.txt:4: a text outside a day"},
+        {"kind 0\n" + days, "the package has no title"},
+        {header + days + "kind 1\n", "src.txt:370: 'kind' belongs before the first day"},
+        {header + "day 0 \"\xC3\x28\"\n", "src.txt:4: the text is not valid UTF-8"},
+        {header + "marker \"ab\"\n" + days, "src.txt:4: a second 'marker'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        WriteFile(dir_ / "src.txt", c.source);
+        std::filesystem::remove(dir_ / "out.lsp");
+        const Result r = Run({"build", "src.txt", "-o", "out.lsp"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "out.lsp"));
+    }
+}
+
+TEST_F(LsptoolTest, CheckSaysWhatIsWrongAndWhere) {
+    const std::string good = *BuildPackageBytes(Daily("Good", '-', "R"));
+    const std::size_t table = OffsetTablePosition(1);
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> patch;
+        const char* expected;
+    } cases[] = {
+        {"kind", [](std::string& b) { b[0] = 3; }, "bad.lsp: byte 0: kind 3 is not one the program reads"},
+        {"titles", [](std::string& b) { b[3] = 9; }, "bad.lsp: byte 3: title count 9; a package has 1 to 7 titles"},
+        {"title length", [](std::string& b) { b[4] = 41; }, "bad.lsp: byte 4: title 1 claims 41 characters"},
+        {"header", [](std::string& b) { b.resize(100); }, "bad.lsp: the file ends at byte 100, inside its header of 1526 bytes"},
+        {"day end inside a chunk", [&](std::string& b) { b[table + 4] = '\x00'; b[table + 5] = '\x06'; },
+         "bad.lsp: byte 1535: day 0: the chunk runs past the day's end at byte 1536"},
+        {"day without chunk", [&](std::string& b) { b.replace(table + 4, 4, b.substr(table, 4)); },
+         "bad.lsp: byte 50: day 0: ends at byte 1526, not after its start at byte 1526"},
+        {"truncated", [](std::string& b) { b.resize(b.size() - 20); }, "does not lie within the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        c.patch(bytes);
+        WriteFile(dir_ / "bad.lsp", bytes);
+        WriteFile(dir_ / "good.lsp", good);
+        const Result r = Run({"check", "good.lsp", "bad.lsp"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "good.lsp: ok\n");
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_EQ(Run({"dump", "bad.lsp"}).status, 1);
+    }
+    EXPECT_EQ(Run({"check", "good.lsp"}).status, 0);
+    const Result missing = Run({"check", "missing.lsp"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "missing.lsp: cannot be read\n");
+}
+
+TEST_F(LsptoolTest, DescribePrintsTheAboutPackagesLine) {
+    auto verses = Daily("Verses", '-', "R");
+    verses.Description = "Daily texts \x96 1252";
+    Package("VERSES.LSP", verses);
+    auto quiz = Daily(std::string(40, 'Q'), '\\', "A");
+    quiz.Description = std::string(210, 'd');
+    Package("quiz.off", quiz);
+    EXPECT_EQ(Run({"describe", "VERSES.LSP"}).out, "Verses: Daily texts \xE2\x80\x93 1252\n");
+    const Result both = Run({"describe", "VERSES.LSP", "quiz.off"});
+    EXPECT_EQ(both.out, "VERSES.LSP: Verses: Daily texts \xE2\x80\x93 1252\nquiz.off: " + std::string(210, 'd') + "\n");
+    const Result missing = Run({"describe", "nothing.lsp"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot read nothing.lsp"), std::string::npos);
+}
+
+TEST_F(LsptoolTest, TodayLoadsTheDayAsTheProgramDoes) {
+    auto verses = Daily("Verses", '-', "Ref \xE9");
+    Package("a-verses.lsp", verses);
+    Package("b-quiz.LSP", Daily("Quiz", '\\', "Answer"));
+    Package("c-off.off", Daily("Off", 0, ""));
+    WriteFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI",
+              "[Lampstep]\r\nSaveFile=1\r\nQuoteMethod=Increment\r\nIncrementNum=42\r\nScreenSaver=1\r\nSaverTitle=b-quiz.lsp\r\n");
+
+    const Result first = Run({"today"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "Verses\nVerses 42 - Ref \xC3\xA9\nQuiz\nQuiz 42 Answer\n");
+    EXPECT_EQ(ReadFile(dir_ / "LAMPSTEP.TXT"), "Verses\r\nVerses 42 - Ref \xE9\r\nQuiz\r\nQuiz 42 Answer\r\n");
+    EXPECT_EQ(ReadFile(dir_ / "config" / "lampstep" / "CONTROL.INI"), "[Screen Saver.Marquee]\r\nText=Quiz 42...Answer\r\n");
+    EXPECT_NE(ReadFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI").find("IncrementNum=43\r\n"), std::string::npos);
+
+    const Result stepped = Run({"today", "--offset", "-2"});  // advances to 43 first, then steps back
+    EXPECT_EQ(stepped.out, "Verses\nVerses 41 - Ref \xC3\xA9\nQuiz\nQuiz 41 Answer\n");
+    EXPECT_NE(ReadFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI").find("IncrementNum=44\r\n"), std::string::npos);
+
+    WriteFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI", "[Lampstep]\r\nQuoteMethod=Date\r\n");
+    EXPECT_EQ(Run({"today", "--date", "2000-02-29"}).out, "Verses\nVerses 355 - Ref \xC3\xA9\nQuiz\nQuiz 355 Answer\n");
+    EXPECT_EQ(Run({"today", "--date", "1999-12-31", "--offset", "1"}).out,
+              "Verses\nVerses 365 - Ref \xC3\xA9\nQuiz\nQuiz 365 Answer\n");
+}
+
+TEST_F(LsptoolTest, TodayWithoutPackagesFails) {
+    WriteFile(dir_ / "LAMPSTEP.TXT", "kept");
+    const Result r = Run({"today"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "lsptool: No package files were found in the current directory.\n");
+    EXPECT_EQ(ReadFile(dir_ / "LAMPSTEP.TXT"), "kept");
+}
+
+TEST_F(LsptoolTest, SettingsPrintsTheRecord) {
+    WriteFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI",
+              "[Lampstep]\r\nHideMenu=1\r\nPlanOffset=400\r\nQuoteMethod=Random\r\nConcordanceServer=Logos\r\n"
+              "ConcordanceTranslation=Luther \xFC\r\n");
+    const Result r = Run({"settings"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "EveryStartup=1\nHideMenu=1\nJustifyText=1\nSaveFile=0\nUpdateDaily=1\nTopmost=0\nBlankLines=0\n"
+              "ScreenSaver=0\nConcordanceServer=Logos\nConcordanceTranslation=Luther \xC3\xBC\nSaverTitle=\n"
+              "PlanOffset=0\nQuoteMethod=Random\n");
+}
+
+TEST_F(LsptoolTest, HelpAndUsageErrors) {
+    for (const char* command : {"build", "dump", "check", "describe", "settings", "today"}) {
+        SCOPED_TRACE(command);
+        const Result help = Run({command, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind(std::string("Usage: lsptool ") + command, 0), 0u);
+    }
+    EXPECT_EQ(Run({"--help"}).status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"build", "x.txt"}, "build needs a SOURCE and -o FILE.LSP"},
+        {{"dump"}, "dump takes one FILE.LSP"},
+        {{"today", "--date", "2001-02-29"}, "'2001-02-29' is not a date"},
+        {{"today", "--offset", "4x"}, "'4x' is not a number of days"},
+        {{"settings", "extra"}, "settings takes no arguments"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace lampstep

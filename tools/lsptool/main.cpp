@@ -1,0 +1,302 @@
+// lsptool: builds, dumps, checks and describes Lampstep packages, and shows the day's readings.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Codepage.h"
+#include "engine/DayCollectionLoader.h"
+#include "engine/DaySelection.h"
+#include "engine/PackageReader.h"
+#include "engine/SettingsStore.h"
+#include "platform/system/Folders.h"
+#include "platform/system/SystemClock.h"
+#include "tools/lsptool/PackageCheck.h"
+#include "tools/lsptool/PackageSource.h"
+
+namespace lampstep {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: lsptool COMMAND [ARGS]\n"
+    "Builds, dumps, checks and describes Lampstep packages (*.LSP), and shows the day's readings.\n"
+    "\n"
+    "Commands:\n"
+    "  build SOURCE -o FILE.LSP   build a package from its text source\n"
+    "  dump FILE.LSP              print a package as text source\n"
+    "  check FILE...              say what is wrong with packages, and where\n"
+    "  describe FILE...           print each package's description line\n"
+    "  settings                   print the settings of LAMPSTEP.INI\n"
+    "  today [--date YYYY-MM-DD] [--offset N]\n"
+    "                             load the day in the current directory and print it\n"
+    "\n"
+    "Run 'lsptool COMMAND --help' for more about a command.\n";
+
+constexpr const char* kBuildHelp =
+    "Usage: lsptool build SOURCE -o FILE.LSP\n"
+    "Builds a package from a UTF-8 text source ('-' reads standard input). The source:\n"
+    "\n"
+    "  # a comment\n"
+    "  kind 0                      0: texts in Windows-1252; 1: day texts stored in code page 437\n"
+    "  marker \"-\"                  the trailer marker ('-' reference, '\\' quiz answer, '|', '~'),\n"
+    "                              or: marker none\n"
+    "  title \"Verse for the Day\"   1 to 7 titles of at most 40 characters; they rotate by day\n"
+    "  description \"Daily verses\"  at most 255 characters\n"
+    "  day 0 \"For God so loved the world-John 3:16\"\n"
+    "  day 1 \"a text\" \"another chunk\"\n"
+    "        \"a further chunk of day 1\"\n"
+    "  ...                         every day from 0 to 365, in order (355 is 29 February)\n"
+    "\n"
+    "Texts go in double quotes: \\\" is a quote, \\\\ a backslash, \\xHH a byte as stored; \\n, \\r\n"
+    "and \\t are bytes 0A, 0D and 09. A text longer than 255 bytes becomes several chunks.\n"
+    "Characters the package's code page cannot hold are errors. Also understood, as written by\n"
+    "'lsptool dump': reserved N, spare A B C, title \"...\" padding \"...\", trailing \"...\".\n";
+
+constexpr const char* kDumpHelp =
+    "Usage: lsptool dump FILE.LSP\n"
+    "Prints a valid package as the text source that 'lsptool build' turns back into the same bytes.\n";
+
+constexpr const char* kCheckHelp =
+    "Usage: lsptool check FILE...\n"
+    "Checks each package against the format. Prints 'FILE: ok' for a valid one, and for an invalid\n"
+    "one each problem with the byte or day it concerns, on standard error. Exits with 1 when any\n"
+    "file is invalid or unreadable.\n";
+
+constexpr const char* kDescribeHelp =
+    "Usage: lsptool describe FILE...\n"
+    "Prints each package's description line as About Packages shows it: its first title, ': ' and\n"
+    "its description. With several files, each line starts with the file's name.\n";
+
+constexpr const char* kSettingsHelp =
+    "Usage: lsptool settings\n"
+    "Prints the program's settings as read from LAMPSTEP.INI in $XDG_CONFIG_HOME/lampstep\n"
+    "(default ~/.config/lampstep), one Key=Value per line, with the defaults filled in.\n";
+
+constexpr const char* kTodayHelp =
+    "Usage: lsptool today [--date YYYY-MM-DD] [--offset N]\n"
+    "Does what Lampstep does at start in the current directory, with the settings of LAMPSTEP.INI:\n"
+    "chooses the day, advances IncrementNum under the Increment method, rewrites LAMPSTEP.TXT when\n"
+    "SaveFile is on and feeds the Marquee text to CONTROL.INI. Prints each package's entry as two\n"
+    "lines: its title, then its text and trailer.\n"
+    "  --date YYYY-MM-DD   take that local date as today\n"
+    "  --offset N          then step N days away, as Day Forward and Day Backward do\n";
+
+int Fail(const std::string& message) {
+    std::cerr << "lsptool: " << message << "\n";
+    return 1;
+}
+
+int Usage(const std::string& message, const char* help) {
+    std::cerr << "lsptool: " << message << "\n" << help;
+    return 2;
+}
+
+bool WantsHelp(const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+bool ReadInput(const std::string& name, std::string& out) {
+    std::stringstream s;
+    if (name == "-") {
+        s << std::cin.rdbuf();
+    } else {
+        std::ifstream in(name, std::ios::binary);
+        if (!in) return false;
+        s << in.rdbuf();
+        if (in.bad()) return false;
+    }
+    out = s.str();
+    return true;
+}
+
+int RunBuild(const std::vector<std::string>& args) {
+    std::string source, output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size())
+            output = args[++i];
+        else if (args[i] == "-o" || (!source.empty() || (args[i].size() > 1 && args[i][0] == '-')))
+            return Usage("build: unexpected '" + args[i] + "'", kBuildHelp);
+        else
+            source = args[i];
+    }
+    if (source.empty() || output.empty()) return Usage("build needs a SOURCE and -o FILE.LSP", kBuildHelp);
+    std::string text;
+    if (!ReadInput(source, text)) return Fail("cannot read " + source);
+    PackageImage image;
+    std::vector<SourceError> errors;
+    if (!ParsePackageSource(text, image, errors)) {
+        for (const auto& e : errors) std::cerr << source << ":" << e.line << ": " << e.message << "\n";
+        return 1;
+    }
+    std::string error;
+    if (!WritePackageFile(output, image, &error)) return Fail(error);
+    return 0;
+}
+
+bool InspectFile(const std::string& name, PackageImage& image, std::vector<std::string>& problems) {
+    std::string bytes;
+    if (!ReadInput(name, bytes)) {
+        problems.push_back("cannot be read");
+        return false;
+    }
+    InspectPackage(bytes, image, problems);
+    return problems.empty();
+}
+
+int RunDump(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage("dump takes one FILE.LSP", kDumpHelp);
+    PackageImage image;
+    std::vector<std::string> problems;
+    if (!InspectFile(args[0], image, problems)) {
+        for (const auto& p : problems) std::cerr << args[0] << ": " << p << "\n";
+        return Fail(args[0] + " is not a valid package; nothing dumped");
+    }
+    std::cout << FormatPackageSource(image);
+    return 0;
+}
+
+int RunCheck(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage("check needs at least one FILE", kCheckHelp);
+    int status = 0;
+    for (const auto& name : args) {
+        PackageImage image;
+        std::vector<std::string> problems;
+        if (InspectFile(name, image, problems)) {
+            std::cout << name << ": ok\n";
+        } else {
+            for (const auto& p : problems) std::cerr << name << ": " << p << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int RunDescribe(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage("describe needs at least one FILE", kDescribeHelp);
+    int status = 0;
+    for (const auto& name : args) {
+        if (!std::ifstream(name)) {
+            status = Fail("cannot read " + name);
+            continue;
+        }
+        const std::string line = CodepageToUtf8(Codepage::kWindows1252, ReadPackageDescription(name));
+        std::cout << (args.size() > 1 ? name + ": " : "") << line << "\n";
+    }
+    return status;
+}
+
+ReadingState StateForToday(const Clock& clock) {
+    ReadingState state;
+    state.profileDir = ProfileFolder();
+    state.packageDir = ".";
+    state.clock = &clock;
+    BuildDateCaption(state);
+    LoadSettings(state);
+    return state;
+}
+
+int RunSettings(const std::vector<std::string>& args) {
+    if (!args.empty()) return Usage("settings takes no arguments", kSettingsHelp);
+    SystemClock clock;
+    const ReadingState state = StateForToday(clock);
+    std::cout << CodepageToUtf8(Codepage::kWindows1252, SettingsAsText(state.settings));
+    return 0;
+}
+
+bool ParseDate(const std::string& text, int& year, int& month, int& day) {
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &extra) != 3 || text.size() != 10) return false;
+    static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
+    return !(month == 2 && day == 29 && !IsLeapYear(year));
+}
+
+int RunToday(const std::vector<std::string>& args) {
+    bool haveDate = false, haveOffset = false;
+    int year = 0, month = 0, day = 0;
+    long offset = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--date" && i + 1 < args.size()) {
+            if (!ParseDate(args[++i], year, month, day)) return Usage("'" + args[i] + "' is not a date YYYY-MM-DD", kTodayHelp);
+            haveDate = true;
+        } else if (args[i] == "--offset" && i + 1 < args.size()) {
+            char* end = nullptr;
+            const std::string& text = args[++i];
+            offset = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || offset < -32768 || offset > 32767)
+                return Usage("'" + text + "' is not a number of days from -32768 to 32767", kTodayHelp);
+            haveOffset = true;
+        } else {
+            return Usage("today: unexpected '" + args[i] + "'", kTodayHelp);
+        }
+    }
+    SystemClock systemClock;
+    FixedClock fixedClock = haveDate ? FixedClock::OnDate(year, month, day) : FixedClock();
+    const Clock& clock = haveDate ? static_cast<const Clock&>(fixedClock) : systemClock;
+    ReadingState state = StateForToday(clock);
+
+    std::string boxText;
+    const MessageBoxFn messageBox = [&](const std::string& text, const std::string&, unsigned) {
+        boxText = text;
+        return 1;
+    };
+    // The load of the program's start, then the steps away from it, as the reading window takes them.
+    DayCollectionLoad load = LoadDayCollection(state, messageBox);
+    if (load.packagesFound && haveOffset) {
+        state.DayOffset = static_cast<std::int16_t>(offset);
+        state.Navigating = 1;
+        load = LoadDayCollection(state, messageBox);
+    }
+    if (!load.packagesFound) return Fail(CodepageToUtf8(Codepage::kWindows1252, boxText));
+    if (load.textOutputFailed) std::cerr << "lsptool: cannot write LAMPSTEP.TXT in the current directory\n";
+
+    std::string out;
+    for (const auto& entry : state.collection) {
+        out += entry.Title + "\n";
+        for (const auto& node : entry.Text) out += node.text;
+        if (entry.TrailerKind != 0) out += " " + entry.Trailer;
+        out += "\n";
+    }
+    std::cout << CodepageToUtf8(Codepage::kWindows1252, out);
+    return 0;
+}
+
+}  // namespace
+}  // namespace lampstep
+
+int main(int argc, char** argv) {
+    using namespace lampstep;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage("no command given", kUsage);
+    const std::string command = args[0];
+    args.erase(args.begin());
+    struct Command {
+        const char* name;
+        int (*run)(const std::vector<std::string>&);
+        const char* help;
+    } commands[] = {
+        {"build", RunBuild, kBuildHelp},          {"dump", RunDump, kDumpHelp},
+        {"check", RunCheck, kCheckHelp},          {"describe", RunDescribe, kDescribeHelp},
+        {"settings", RunSettings, kSettingsHelp}, {"today", RunToday, kTodayHelp},
+    };
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    for (const auto& c : commands) {
+        if (command != c.name) continue;
+        if (WantsHelp(args)) {
+            std::cout << c.help;
+            return 0;
+        }
+        const int status = c.run(args);
+        std::cout.flush();
+        return std::cout ? status : Fail("cannot write the output");
+    }
+    return Usage("unknown command '" + command + "'", kUsage);
+}
