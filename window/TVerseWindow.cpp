@@ -1,0 +1,262 @@
+#include "window/TVerseWindow.h"
+
+#include <cstring>
+
+#include "engine/DayCollectionLoader.h"
+#include "engine/DaySelection.h"
+#include "platform/Dialog.h"
+#include "platform/FrameWindow.h"
+#include "platform/MessageBox.h"
+#include "platform/Scroller.h"
+#include "platform/Services.h"
+#include "platform/profile/Profile.h"
+#include "window/CommandEnablers.h"
+#include "window/CommandIds.h"
+#include "window/CopyText.h"
+#include "window/DayPainter.h"
+#include "window/SettingsAftermath.h"
+#include "window/TLSApp.h"
+
+namespace lampstep {
+
+namespace {
+constexpr const char* kMenuName = "DDEMENU";
+constexpr const char* kHelpFile = "Lampstep.hlp";
+}  // namespace
+
+TVerseWindow::TVerseWindow(ReadingState& state, TLSApp& app)
+    : TWindow(nullptr, {}), state_(state), app_(app) {
+    Responses().Commands({CM_HELP_INDEX, CM_ABOUT_PACKAGES, CM_ABOUT, CM_DATE_CAPTION, CM_NEW,
+                          CM_PACKAGES, CM_PROGRAM, CM_DDE, CM_REFERENCES, CM_COPY_TEXT,
+                          CM_START_DATE, CM_SHOW_ANSWERS, CM_HIDE_MENUS, CM_EXIT},
+                         [this](int id) { CmCommand(id); });
+    Responses().Commands({CM_DAY_FORWARD, CM_DAY_BACKWARD, CM_DAY_RESET},
+                         [this](int id) { CmDayStep(id); });
+    Responses().Enablers({CM_START_DATE, CM_DAY_FORWARD, CM_DAY_BACKWARD, CM_DAY_RESET,
+                          CM_SHOW_ANSWERS, CM_REFERENCES, CM_COPY_TEXT, CM_DATE_CAPTION},
+                         [this](TCommandEnabler& ce) { CeCommand(ce); });
+    Responses().Commands({CM_LINK_MORNING, CM_LINK_EVENING, CM_LINK_QUIZ, CM_LINK_VERSE},
+                         [this](int id) { CmLink(id); });
+    Responses().Enablers({CM_LINK_MORNING, CM_LINK_EVENING, CM_LINK_QUIZ, CM_LINK_VERSE},
+                         [this](TCommandEnabler& ce) { CeCommand(ce); });
+    Responses().Size([this](UINT type, TSize size) { EvSize(type, size); });
+    Responses().Timer([this](UINT id) { EvTimer(id); });
+    Responses().LButtonDblClk([this](UINT keys, TPoint point) { EvLButtonDblClk(keys, point); });
+
+    // The day exists before any window does.
+    LoadDay();
+}
+
+TVerseWindow::~TVerseWindow() {
+    TLSApp::SetCallbackWindow(nullptr);
+}
+
+TFrameWindow* TVerseWindow::Frame() const { return dynamic_cast<TFrameWindow*>(GetParent()); }
+
+void TVerseWindow::LoadDay() { LoadDayCollection(state_, MessageBoxOwnedBy(this)); }
+
+void TVerseWindow::SetupWindow() {
+    TWindow::SetupWindow();
+    ShowDateOnMenu();
+    if (SetTimer(kDayTimerId, kDayTimerMs) == 0) {
+        MessageBox("Lampstep will not be able to update automatically each day.",
+                   "No Windows Timers Available", MB_OK | MB_ICONEXCLAMATION);
+    }
+    TLSApp::SetCallbackWindow(this);
+}
+
+void TVerseWindow::CleanupWindow() {
+    const auto file = state_.SettingsFile();
+    if (const TFrameWindow* frame = Frame(); frame != nullptr && frame->IsWindow()) {
+        const TRect r = frame->GetWindowRect();
+        WritePrivateProfileString(kSettingsSection, "x", std::to_string(r.left), file);
+        WritePrivateProfileString(kSettingsSection, "y", std::to_string(r.top), file);
+        WritePrivateProfileString(kSettingsSection, "cx", std::to_string(r.right - r.left), file);
+        WritePrivateProfileString(kSettingsSection, "cy", std::to_string(r.bottom - r.top), file);
+    }
+    WritePrivateProfileString(kSettingsSection, "HideMenu", std::to_string(state_.settings.HideMenu), file);
+    WritePrivateProfileString(kSettingsSection, "LastStartup", state_.DateCaption, file);
+
+    FreeDayCollection(state_.collection);
+    KillTimer(kDayTimerId);
+    if (state_.CalendarOpen && calendar != nullptr) calendar->Destroy(IDCANCEL);
+    if (state_.ReferencesOpen && references != nullptr) references->Destroy(IDCANCEL);
+    DisconnectServer();
+    TLSApp::SetCallbackWindow(nullptr);
+    TWindow::CleanupWindow();
+}
+
+void TVerseWindow::Paint(DeviceContext& dc, bool /*erase*/, TRect& rect) {
+    rect = GetClientRect();
+    const PaintOptions options{state_.settings.JustifyText != 0, state_.settings.BlankLines != 0,
+                               state_.ShowAnswers != 0};
+    layoutBottom_ = PaintDay(dc, state_.collection, options, rect.right);
+    if (scrollRangeStale_) {
+        scrollRangeStale_ = false;
+        if (TScroller* scroller = GetScroller()) {
+            scroller->SetRange(0, VerticalScrollRange(layoutBottom_, windowHeight_));
+        }
+    }
+}
+
+void TVerseWindow::ShowDateOnMenu() {
+    if (state_.settings.HideMenu) return;
+    if (state_.DateCaption.empty()) BuildDateCaption(state_);
+    if (!state_.DateCaptionValid) return;
+    TFrameWindow* frame = Frame();
+    if (frame == nullptr || frame->GetMenu() == nullptr) return;
+    ModifyMenu(frame->GetMenu(), CM_DATE_CAPTION, MF_BYCOMMAND | MF_STRING, CM_DATE_CAPTION,
+               state_.DateCaption);
+    frame->DrawMenuBar();
+}
+
+bool TVerseWindow::ConnectServer(const std::string& service, const std::string& topic) {
+    return lampstep::ConnectServer(app_.DdeInstance, slot_, service, topic);
+}
+
+void TVerseWindow::DisconnectServer() { lampstep::DisconnectServer(app_.DdeInstance, slot_); }
+
+void TVerseWindow::PostReload() { PostMessage(this, WM_COMMAND, CM_NEW, 0); }
+
+void TVerseWindow::PostRelayout() { PostMessage(this, WM_SIZE, SIZE_RESTORED, 0); }
+
+void TVerseWindow::ReloadDay() {
+    state_.DayOffset = 0;
+    state_.Navigating = 0;
+    LoadDay();
+    InvalidateRect(true);
+    PostRelayout();
+}
+
+void TVerseWindow::CmCommand(int id) {
+    switch (id) {
+        case CM_NEW: ReloadDay(); break;
+        case CM_EXIT: CloseWindow(0); break;
+        case CM_PROGRAM: {
+            const Settings before = state_.settings;
+            // The Program Settings dialog opens here once it exists; what follows it applies
+            // to whatever it changed.
+            AfterProgramSettings(before);
+            break;
+        }
+        case CM_SHOW_ANSWERS:
+            state_.ShowAnswers = state_.ShowAnswers ? 0 : 1;
+            InvalidateRect(false);
+            break;
+        case CM_HIDE_MENUS: HideMenus(); break;
+        case CM_COPY_TEXT: CopyText(); break;
+        case CM_HELP_INDEX: WinHelp(this, kHelpFile, HELP_INDEX, 0); break;
+        case CM_REFERENCES:
+            if (state_.ReferencesOpen && references != nullptr) references->SetFocus();
+            break;
+        case CM_DATE_CAPTION:
+            if (state_.CalendarOpen && calendar != nullptr) calendar->SetFocus();
+            break;
+        // Package Settings, Start Date, DDE and the About boxes open their dialogs here once
+        // those exist.
+        default: break;
+    }
+}
+
+void TVerseWindow::AfterProgramSettings(const Settings& before) {
+    switch (DecideSettingsAftermath(before, state_.settings)) {
+        case SettingsAftermath::Reload: PostReload(); break;
+        case SettingsAftermath::Relayout: PostRelayout(); break;
+        case SettingsAftermath::Repaint: InvalidateRect(true); break;
+        case SettingsAftermath::Nothing: break;
+    }
+    ApplyTopmost();
+}
+
+void TVerseWindow::ApplyTopmost() {
+    const ZOrder z = state_.settings.Topmost ? HWND_TOPMOST : HWND_NOTOPMOST;
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE;
+    if (state_.CalendarOpen && calendar != nullptr) calendar->SetWindowPos(z, 0, 0, 0, 0, flags);
+    if (state_.ReferencesOpen && references != nullptr) references->SetWindowPos(z, 0, 0, 0, 0, flags);
+    if (TFrameWindow* frame = Frame()) frame->SetWindowPos(z, 0, 0, 0, 0, flags);
+}
+
+void TVerseWindow::CmDayStep(int id) {
+    if (id == CM_DAY_BACKWARD) --state_.DayOffset;
+    else if (id == CM_DAY_FORWARD) ++state_.DayOffset;
+    else state_.DayOffset = 0;
+    state_.Navigating = 1;
+    LoadDay();
+    PostRelayout();
+}
+
+void TVerseWindow::CeCommand(TCommandEnabler& enabler) {
+    const CommandState s{state_.settings.QuoteMethod, state_.DayOffset, state_.QuizPresent,
+                         state_.ShowAnswers, !state_.collection.empty(),
+                         !state_.settings.ConcordanceServer.empty()};
+    const auto status = QueryCommandStatus(enabler.GetId(), s);
+    if (!status) return;
+    enabler.Enable(status->enabled);
+    if (status->checked) enabler.SetCheck(TCommandEnabler::Checked);
+    else enabler.SetCheck(TCommandEnabler::Unchecked);
+}
+
+void TVerseWindow::CmLink(int /*id*/) {
+    // The scripture links talk to the concordance once they exist; until then the command
+    // does nothing.
+}
+
+void TVerseWindow::HideMenus() {
+    TFrameWindow* frame = Frame();
+    if (frame == nullptr) return;
+    if (frame->GetMenu() != nullptr) {
+        state_.settings.HideMenu = 1;
+        frame->AssignMenu("");
+    } else {
+        state_.settings.HideMenu = 0;
+        frame->AssignMenu(kMenuName);
+        ShowDateOnMenu();
+    }
+    InvalidateRect(true);
+}
+
+void TVerseWindow::CopyText() {
+    const bool opened = OpenClipboard(this);
+    if (!opened || !EmptyClipboard()) {
+        if (opened) CloseClipboard();
+        return;
+    }
+    const std::size_t size = CopyTextBlockSize(state_.collection);
+    const HGLOBAL block = size <= UINT32_MAX ? GlobalAlloc(GMEM_DDESHARE, static_cast<std::uint32_t>(size)) : 0;
+    void* memory = block != 0 ? GlobalLock(block) : nullptr;
+    if (memory == nullptr) {
+        if (block != 0) GlobalFree(block);
+        MessageBox("Couldn't allocate enough memory.", "Copy error", MB_OK);
+        CloseClipboard();
+        return;
+    }
+    const std::string text = BuildCopyText(state_.collection);
+    std::memset(memory, 0, size);
+    std::memcpy(memory, text.data(), text.size());
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+}
+
+void TVerseWindow::EvSize(UINT sizeType, TSize /*size*/) {
+    InvalidateRect(true);
+    if (sizeType == SIZE_RESTORED) {
+        const TRect r = GetWindowRect();
+        windowHeight_ = r.bottom - r.top;
+    }
+    scrollRangeStale_ = true;
+}
+
+void TVerseWindow::EvTimer(UINT /*timerId*/) {
+    const std::string previous = state_.DateCaption;
+    BuildDateCaption(state_);
+    if (state_.DateCaption == previous) return;
+    if (!state_.settings.HideMenu) ShowDateOnMenu();
+    if (state_.settings.UpdateDaily) PostReload();
+}
+
+void TVerseWindow::EvLButtonDblClk(UINT /*keys*/, TPoint /*point*/) {
+    if (state_.settings.HideMenu) PostMessage(this, WM_COMMAND, CM_HIDE_MENUS, 0);
+}
+
+}  // namespace lampstep

@@ -1,0 +1,73 @@
+#pragma once
+// The reading window: the client of the main frame and the owner of the day's view. It loads
+// the day when it is built, paints it, answers the menu, the accelerators, the timer, size
+// changes and double clicks, and saves the frame's place and state when it is destroyed.
+#include <cstdint>
+#include <string>
+
+#include "concordance/DdeConversationSlot.h"
+#include "engine/ReadingState.h"
+#include "platform/Window.h"
+
+namespace lampstep {
+
+class TLSApp;
+class TFrameWindow;
+class TDialog;
+
+inline constexpr UINT kDayTimerId = 1;
+inline constexpr UINT kDayTimerMs = 10000;
+
+class TVerseWindow : public TWindow {
+public:
+    TVerseWindow(ReadingState& state, TLSApp& app);
+    ~TVerseWindow() override;
+
+    // The modeless calendar and reference viewer, while open.
+    TDialog* calendar = nullptr;
+    TDialog* references = nullptr;
+
+    void SetupWindow() override;
+    void CleanupWindow() override;
+    void Paint(DeviceContext& dc, bool erase, TRect& rect) override;
+
+    // The date caption as the last item of the menu bar.
+    void ShowDateOnMenu();
+
+    // The one DDE conversation with the concordance program.
+    bool ConnectServer(const std::string& service, const std::string& topic);
+    void DisconnectServer();
+    DdeConversationSlot& Conversation() { return slot_; }
+
+    ReadingState& State() const { return state_; }
+    TFrameWindow* Frame() const;
+    std::int16_t LayoutBottom() const { return layoutBottom_; }
+    bool ScrollRangeStale() const { return scrollRangeStale_; }
+
+private:
+    void CmCommand(int id);
+    void CmDayStep(int id);
+    void CeCommand(TCommandEnabler& enabler);
+    void CmLink(int id);
+    void EvSize(UINT sizeType, TSize size);
+    void EvTimer(UINT timerId);
+    void EvLButtonDblClk(UINT keys, TPoint point);
+
+    void ReloadDay();
+    void LoadDay();
+    void PostReload();
+    void PostRelayout();
+    void AfterProgramSettings(const Settings& before);
+    void HideMenus();
+    void CopyText();
+    void ApplyTopmost();
+
+    ReadingState& state_;
+    TLSApp& app_;
+    DdeConversationSlot slot_;
+    std::int16_t layoutBottom_ = 0;
+    bool scrollRangeStale_ = true;
+    int windowHeight_ = 0;  // recorded at each WM_SIZE of the restored type
+};
+
+}  // namespace lampstep
