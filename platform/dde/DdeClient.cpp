@@ -27,9 +27,13 @@ namespace {
 // Longest the client waits for a server to answer Connect.
 constexpr int kConnectTimeoutMs = 5000;
 
-// The callback may end its instance from inside the receiver's own slot.
+// The callback may end its instance from inside the receiver's own slot, so the receiver goes
+// once control is back in the event loop; with no application left (at exit), at once.
 struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
+    void operator()(QObject* object) const {
+        if (QCoreApplication::instance()) object->deleteLater();
+        else std::default_delete<QObject>{}(object);
+    }
 };
 
 struct Instance {
