@@ -12,6 +12,8 @@
 
 namespace lampstep {
 
+struct AcceleratorResource;
+
 class TFrameWindow : public TWindow {
 public:
     TFrameWindow(TWindow* parent, std::string_view title,
@@ -36,15 +38,20 @@ public:
 
 protected:
     QWidget* MakeWidget(QWidget* parentWidget) override;
+    void ChildCreated(TWindow& child) override;
     void ChildDestroyed(TWindow& child) override;
     bool RouteCommand(int id, int notifyCode) override;
     bool RouteEnabler(TCommandEnabler& enabler) override;
 
+public:
+    // Keys (Qt key and modifiers) that are accelerators of this frame, and their handling.
+    bool IsAccelerator(int qtKey, int qtModifiers) const;
+    bool HandleKey(int qtKey, int qtModifiers);
+
 private:
     friend class FrameWidget;
-    void InstallMenu();
     void PopupAboutToShow(TMenu& popup);
-    bool HandleKey(int qtKey, int qtModifiers);
+    const AcceleratorResource* FindAccelerator(int qtKey, int qtModifiers) const;
 
     std::unique_ptr<TWindow> client_;
     std::unique_ptr<TMenu> menu_;

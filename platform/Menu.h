@@ -1,17 +1,23 @@
 #pragma once
 // A menu bar or popup loaded from a menu resource. Items are found by command id anywhere
 // in the tree (MF_BYCOMMAND) or by position in one menu (MF_BYPOSITION).
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
+#include "platform/ResponseTable.h"
 #include "platform/WinTypes.h"
 
+class QAction;
 class QWidget;
 
 namespace lampstep {
 
 struct MenuResource;
+struct MenuItemResource;
+struct MenuCallbacks;
 class TMenu;
 using HMENU = TMenu*;
 
@@ -38,8 +44,16 @@ public:
 
     QWidget* Widget() const;  // QMenuBar or QMenu
 
+    // The framework's own: where chosen items and opening popups are reported, and setting
+    // the items' state from their enablers.
+    void SetCallbacks(MenuCallbacks callbacks);
+    void ApplyEnablers(const std::function<TCommandEnabler(int id)>& query);
+    // A popup of a menu being built.
+    TMenu(const std::vector<MenuItemResource>& items, bool menuBar, TMenu* root, QWidget* parent);
+
 private:
     friend class TFrameWindow;
+    QAction* FindAction(UINT item, UINT flags, TMenu** owner) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -2,6 +2,7 @@
 // TWindow: a window of the framework, realised as a Qt widget. The object may outlive its
 // window: CloseWindow/Destroy end the window (running CleanupWindow), and the object stays
 // with whoever owns it until they let it go. Nothing here needs Qt from the caller.
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -105,13 +106,15 @@ protected:
     virtual QWidget* MakeWidget(QWidget* parentWidget);
     // The framework's default for a message nobody's table handled.
     virtual void DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    // A child window's window ended (frames close with their client).
+    // A child window's window was made / ended (frames place their client, and close with it).
+    virtual void ChildCreated(TWindow& child);
     virtual void ChildDestroyed(TWindow& child);
     // The window's command was not handled here: frames pass it on to their client first.
     virtual bool RouteCommand(int id, int notifyCode);
     virtual bool RouteEnabler(TCommandEnabler& enabler);
 
     void SetWidget(QWidget* widget);
+    bool IsDestroying() const;
 
 private:
     friend class WindowWidget;
@@ -120,6 +123,7 @@ private:
     friend class TApplication;
     friend bool RouteCommandTo(TWindow&, int, int);
     friend bool RouteEnablerTo(TWindow&, TCommandEnabler&);
+    friend void SetDestroyedCallback(TWindow&, std::function<void()>);
     void AddChild(TWindow* child);
     void RemoveChild(TWindow* child);
     void WidgetGone();  // the widget was deleted from outside (e.g. with its Qt parent)

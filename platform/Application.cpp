@@ -1,0 +1,109 @@
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/FrameworkInternal.h"
+#include "platform/Window.h"
+
+namespace lampstep {
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void OnTerminationSignal(int signal) {
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    if (g_signalPipe[1] >= 0) {
+        [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+    }
+}
+
+// Arguments for a QApplication made without any: they must outlive it.
+int g_argc = 1;
+char g_programName[] = "lampstep";
+char* g_argv[] = {g_programName, nullptr};
+
+}  // namespace
+
+struct TApplication::Impl {
+    std::unique_ptr<QApplication> ownApp;
+    QEventLoop* loop = nullptr;  // while Run's loop runs
+    std::unique_ptr<QSocketNotifier> signalNotifier;
+    bool mainGone = false;
+};
+
+TApplication::TApplication(std::string_view name, int argc, char** argv)
+    : name_(name), impl_(std::make_unique<Impl>()) {
+    if (!QApplication::instance()) {
+        static int storedArgc = 0;
+        if (argc > 0 && argv) {
+            storedArgc = argc;
+            impl_->ownApp = std::make_unique<QApplication>(storedArgc, argv);
+        } else {
+            impl_->ownApp = std::make_unique<QApplication>(g_argc, g_argv);
+        }
+    }
+    // The main window's end, not the last window's, ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication() {
+    mainWindow_.reset();
+    impl_->signalNotifier.reset();
+}
+
+void TApplication::SetMainWindow(std::unique_ptr<TWindow> window) {
+    mainWindow_ = std::move(window);
+    impl_->mainGone = false;
+    if (mainWindow_) {
+        SetDestroyedCallback(*mainWindow_, [this] {
+            impl_->mainGone = true;
+            if (impl_->loop) impl_->loop->exit(0);
+        });
+    }
+}
+
+void TApplication::InitInstance() {
+    InitMainWindow();
+    if (mainWindow_ && mainWindow_->Create()) mainWindow_->Show(nCmdShow);
+}
+
+int TApplication::Run() {
+    InitInstance();
+    int status = 0;
+    if (mainWindow_ && mainWindow_->IsWindow() && !impl_->mainGone) {
+        QEventLoop loop;
+        impl_->loop = &loop;
+        status = loop.exec();
+        impl_->loop = nullptr;
+    }
+    return TermInstance(status);
+}
+
+void TApplication::CloseMainWindowOnSignals() {
+    if (impl_->signalNotifier) return;
+    if (g_signalPipe[0] < 0) {
+        if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    }
+    impl_->signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(impl_->signalNotifier.get(), &QSocketNotifier::activated, [this] {
+        unsigned char byte = 0;
+        while (::read(g_signalPipe[0], &byte, 1) == 1) {
+        }
+        // The normal way: as if the user closed the main window.
+        if (mainWindow_ && mainWindow_->IsWindow()) mainWindow_->SendMessage(WM_CLOSE);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace lampstep

@@ -1,0 +1,225 @@
+#include "platform/Controls.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
+
+#include <filesystem>
+
+#include "platform/Dialog.h"
+#include "platform/DialogInternal.h"
+#include "platform/WidgetsInternal.h"
+#include "platform/system/DosDirectory.h"
+
+namespace lampstep {
+
+namespace {
+
+QListWidget* ListOf(QWidget* w) { return qobject_cast<QListWidget*>(w); }
+
+// Case-insensitive comparison as list boxes sort: by the lower-case text.
+int CompareNoCase(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+// Quietly: programmatic changes send no notification, as on Windows.
+class Quiet {
+public:
+    explicit Quiet(QWidget* list) : list_(list), was_(ListNotificationsBlocked(list)) {
+        BlockListNotifications(list_, true);
+    }
+    ~Quiet() { BlockListNotifications(list_, was_); }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    QWidget* list_;
+    bool was_;
+};
+
+}  // namespace
+
+// ---- TControl ----
+
+QWidget* TControl::Widget() const { return parent_ ? parent_->Control(id_) : nullptr; }
+
+bool TControl::IsWindow() const { return Widget() != nullptr; }
+
+std::string TControl::GetWindowText(std::size_t maxChars) const {
+    std::string text = FromQt(ControlText(Widget()));
+    if (text.size() > maxChars) text.resize(maxChars);
+    return text;
+}
+
+void TControl::SetWindowText(std::string_view text) { SetControlText(Widget(), ToQt(text)); }
+
+void TControl::EnableWindow(bool enable) {
+    if (QWidget* w = Widget()) w->setEnabled(enable);
+}
+
+bool TControl::IsWindowEnabled() const {
+    QWidget* w = Widget();
+    return w && w->isEnabled();
+}
+
+void TControl::SetFocus() {
+    if (QWidget* w = Widget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- TListBox ----
+
+int TListBox::DirectoryList(UINT /*attributes*/, std::string_view pattern) {
+    if (!ListOf(Widget())) return LB_ERR;
+    std::error_code error;
+    const auto dir = std::filesystem::current_path(error);
+    if (error) return LB_ERR;
+    int last = LB_ERR;
+    for (const std::string& name : ListNormalFiles(dir, pattern)) {
+        const int index = AddString(LowerCaseName(name));
+        if (index < 0) return index;
+        last = index;
+    }
+    return last;
+}
+
+void TListBox::ClearList() {
+    if (auto* list = ListOf(Widget())) {
+        Quiet quiet(list);
+        list->clear();
+    }
+}
+
+int TListBox::AddString(std::string_view text) {
+    auto* list = ListOf(Widget());
+    if (!list) return LB_ERR;
+    const QString item = ToQt(text);
+    int index = list->count();
+    if (list->property("lampstepSorted").toBool()) {
+        // After any equal entries, as Windows inserts into a sorted list.
+        int low = 0, high = list->count();
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (CompareNoCase(list->item(mid)->text(), item) <= 0) low = mid + 1;
+            else high = mid;
+        }
+        index = low;
+    }
+    Quiet quiet(list);
+    list->insertItem(index, item);
+    return index;
+}
+
+int TListBox::InsertString(std::string_view text, int index) {
+    auto* list = ListOf(Widget());
+    if (!list || index > list->count()) return LB_ERR;
+    if (index < 0) index = list->count();
+    Quiet quiet(list);
+    list->insertItem(index, ToQt(text));
+    return index;
+}
+
+int TListBox::DeleteString(int index) {
+    auto* list = ListOf(Widget());
+    if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    Quiet quiet(list);
+    std::unique_ptr<QListWidgetItem> doomed(list->takeItem(index));
+    return list->count();
+}
+
+int TListBox::GetCount() const {
+    auto* list = ListOf(Widget());
+    return list ? list->count() : LB_ERR;
+}
+
+int TListBox::GetSelIndex() const {
+    auto* list = ListOf(Widget());
+    if (!list) return LB_ERR;
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+int TListBox::SetSelIndex(int index) {
+    auto* list = ListOf(Widget());
+    if (!list) return LB_ERR;
+    Quiet quiet(list);
+    if (index < 0) {
+        list->clearSelection();
+        list->setCurrentRow(-1, QItemSelectionModel::Clear);
+        return index == -1 ? 0 : LB_ERR;
+    }
+    if (index >= list->count()) return LB_ERR;
+    list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    list->scrollToItem(list->item(index));
+    return index;
+}
+
+std::string TListBox::GetString(int index) const {
+    auto* list = ListOf(Widget());
+    if (!list || index < 0 || index >= list->count()) return {};
+    return FromQt(list->item(index)->text());
+}
+
+int TListBox::GetStringLen(int index) const {
+    auto* list = ListOf(Widget());
+    if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    return static_cast<int>(GetString(index).size());
+}
+
+std::string TListBox::GetSelString() const { return GetString(GetSelIndex()); }
+
+int TListBox::FindString(std::string_view prefix, int startIndex) const {
+    auto* list = ListOf(Widget());
+    if (!list || list->count() == 0) return LB_ERR;
+    const QString wanted = ToQt(prefix);
+    const int count = list->count();
+    // From the entry after startIndex, round to the top again, as LB_FINDSTRING searches.
+    const int first = startIndex < 0 || startIndex >= count ? 0 : startIndex + 1;
+    for (int i = 0; i < count; ++i) {
+        const int row = (first + i) % count;
+        if (list->item(row)->text().startsWith(wanted, Qt::CaseInsensitive)) return row;
+    }
+    return LB_ERR;
+}
+
+int TListBox::SetSelString(std::string_view prefix, int startIndex) {
+    const int found = FindString(prefix, startIndex);
+    if (found < 0) return LB_ERR;
+    return SetSelIndex(found);
+}
+
+// ---- TEdit ----
+
+TEdit::TEdit(TDialog* parent, int resourceId, std::size_t textLimit)
+    : TControl(parent, resourceId), textLimit_(textLimit) {
+    if (auto* e = qobject_cast<QLineEdit*>(Widget()); e && textLimit_ > 0)
+        e->setMaxLength(static_cast<int>(textLimit_));
+}
+
+void TEdit::SetReadOnly(bool readOnly) {
+    if (auto* e = qobject_cast<QLineEdit*>(Widget())) e->setReadOnly(readOnly);
+    else if (auto* t = qobject_cast<QTextEdit*>(Widget())) t->setReadOnly(readOnly);
+}
+
+bool TEdit::IsReadOnly() const {
+    if (auto* e = qobject_cast<QLineEdit*>(Widget())) return e->isReadOnly();
+    if (auto* t = qobject_cast<QTextEdit*>(Widget())) return t->isReadOnly();
+    return false;
+}
+
+// ---- TButton ----
+
+UINT TButton::GetCheck() const {
+    auto* b = qobject_cast<QAbstractButton*>(Widget());
+    return b && b->isChecked() ? 1 : 0;
+}
+
+void TButton::SetCheck(UINT check) {
+    if (auto* b = qobject_cast<QAbstractButton*>(Widget())) {
+        b->setCheckable(true);
+        b->setChecked(check != 0);
+    }
+}
+
+}  // namespace lampstep

@@ -1,0 +1,67 @@
+// The resources compiled in from resources/ (Qt's resource system), read once.
+#include <QDirIterator>
+#include <QFile>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/Resources.h"
+
+static void InitLampstepResources() { Q_INIT_RESOURCE(lampstep_resources); }
+
+namespace lampstep {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+ResourceScript LoadAll() {
+    InitLampstepResources();
+    ResourceScript script;
+    QDirIterator it(QStringLiteral(":/lampstep"), QStringList{QStringLiteral("*.txt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray data = file.readAll();
+        if (auto error = ParseResourceScript(std::string_view(data.constData(), static_cast<std::size_t>(data.size())), script)) {
+            // Built-in data: a mistake in it is the developer's, so say where.
+            std::fprintf(stderr, "lampstep: %s:%d: %s\n", qPrintable(path), error->line, error->message.c_str());
+        }
+    }
+    return script;
+}
+
+}  // namespace
+
+const ResourceScript& BuiltInResources() {
+    static const ResourceScript script = LoadAll();
+    return script;
+}
+
+const MenuResource* FindMenuResource(std::string_view name) {
+    for (const auto& [key, menu] : BuiltInResources().menus)
+        if (SameName(key, name)) return &menu;
+    return nullptr;
+}
+
+const DialogResource* FindDialogResource(std::string_view name) {
+    for (const auto& [key, dialog] : BuiltInResources().dialogs)
+        if (SameName(key, name)) return &dialog;
+    return nullptr;
+}
+
+const std::vector<AcceleratorResource>* FindAcceleratorResource(int id) {
+    const auto& tables = BuiltInResources().accelerators;
+    const auto it = tables.find(id);
+    return it == tables.end() ? nullptr : &it->second;
+}
+
+}  // namespace lampstep

@@ -1,0 +1,117 @@
+#pragma once
+// The headless test harness of the window framework. One Harness per test puts itself in
+// the user's place: it answers and records every message box, runs each modal dialog with a
+// script the test gave (or cancels it), runs the message queue dry, opens menus so that
+// their enablers run, presses keys, advances timers and records opened help documents. No
+// sleeps anywhere: everything happens when the test says so.
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "platform/FrameWindow.h"
+#include "platform/MessageBox.h"
+
+namespace lampstep {
+
+// Works a running dialog as the user would; every action goes through the real controls
+// and the dialog's response table, then lets posted messages run.
+class DialogDriver {
+public:
+    explicit DialogDriver(TDialog& dialog) : dialog_(dialog) {}
+
+    TDialog& Dialog() const { return dialog_; }
+    bool IsRunning() const;
+
+    // A push button, check box or radio button click (disabled controls ignore it).
+    void Click(int id);
+    // Selects a list entry by index or by its exact text, with the notification a click sends.
+    void SelectListEntry(int id, int index);
+    void SelectListEntry(int id, std::string_view text);
+    void DoubleClickListEntry(int id, int index);
+    // Replaces an edit control's text as typing would (Windows-1252).
+    void Type(int id, std::string_view text);
+    void PressEscape();
+    void PressEnter();
+    void CloseFromSystemMenu();
+
+    std::string Text(int id) const;
+    bool IsChecked(int id) const;
+    bool IsEnabled(int id) const;
+    bool IsReadOnly(int id) const;
+    bool Exists(int id) const;
+    std::vector<std::string> ListEntries(int id) const;
+    int ListSelection(int id) const;  // -1: none
+
+private:
+    TDialog& dialog_;
+};
+
+struct MenuItemState {
+    int id = -1;  // -1 for popups and separators
+    std::string text;
+    bool grayed = false;
+    bool checked = false;
+    bool separator = false;
+    bool popup = false;
+    bool operator==(const MenuItemState&) const = default;
+};
+
+struct DialogRun {
+    std::string templateName;
+    int result = -1;
+    bool scripted = false;
+};
+
+class Harness {
+public:
+    Harness();
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // Message boxes, in the order shown. Each is answered with the next queued answer, or
+    // with its default button.
+    const std::vector<MessageBoxRequest>& MessageBoxes() const { return boxes_; }
+    void AnswerNextMessageBox(int result) { answers_.push_back(result); }
+    void ClearMessageBoxes() { boxes_.clear(); }
+
+    // The next modal dialog of this template runs `script` once it shows (after its posted
+    // messages ran). A dialog without a script is cancelled and recorded as unscripted.
+    void OnDialog(std::string_view templateName, std::function<void(DialogDriver&)> script);
+    const std::vector<DialogRun>& DialogRuns() const { return runs_; }
+
+    // Lets every queued message run.
+    void RunPending();
+    void PostCommand(TWindow& window, int id);
+
+    // The menu bar's items, and a popup's items after its enablers ran as at its opening.
+    std::vector<MenuItemState> MenuBar(TFrameWindow& frame) const;
+    std::vector<MenuItemState> OpenPopup(TFrameWindow& frame, int position);
+    // Chooses a menu item as a click would (by command id, anywhere in the menu).
+    bool ChooseMenuItem(TFrameWindow& frame, int id);
+
+    // A key press in the frame, such as "Ctrl+Left", "F4" or "Ctrl+N"; then the queue runs.
+    void PressKey(TFrameWindow& frame, std::string_view keys);
+    // A double click at (x, y) of the window's client area.
+    void DoubleClick(TWindow& window, int x, int y);
+
+    void AdvanceTime(unsigned milliseconds);
+    void SetTimerCapacity(int capacity);
+
+    const std::vector<std::string>& OpenedUrls() const { return urls_; }
+    void SetClipboardAvailable(bool available);
+    std::string ClipboardText() const;  // UTF-8
+
+private:
+    std::vector<MessageBoxRequest> boxes_;
+    std::deque<int> answers_;
+    std::map<std::string, std::deque<std::function<void(DialogDriver&)>>, std::less<>> scripts_;
+    std::vector<DialogRun> runs_;
+    std::vector<std::string> urls_;
+};
+
+}  // namespace lampstep

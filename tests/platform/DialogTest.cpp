@@ -1,0 +1,276 @@
+// TDialog and its controls on the real templates, driven through the harness.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/testing/Harness.h"
+
+namespace lampstep {
+namespace {
+
+// A dialog that logs what its table receives.
+class LogDialog : public TDialog {
+public:
+    LogDialog(TWindow* parent, std::string_view name) : TDialog(parent, name) {
+        Responses().ListSelChange(101, [this] { log.push_back("selchange 101 " + List().GetSelString()); });
+        Responses().ListDoubleClick(101, [this] { log.push_back("dblclk 101"); });
+        Responses().Command(998, [this] { log.push_back("help"); });
+        Responses().Command(11, [this] { log.push_back("on/off"); });
+    }
+    void SetupWindow() override { log.push_back("setup"); }
+    void CleanupWindow() override { log.push_back("cleanup"); }
+    TListBox List() { return TListBox(this, 101); }
+    std::vector<std::string> log;
+};
+
+TEST(Dialog, ClosesWithTheCodeOfTheWayOut) {
+    struct Case {
+        const char* how;
+        std::function<void(DialogDriver&)> act;
+        int result;
+    };
+    const Case cases[] = {
+        {"Ok button", [](DialogDriver& d) { d.Click(1); }, IDOK},
+        {"Escape", [](DialogDriver& d) { d.PressEscape(); }, IDCANCEL},
+        {"system menu Close", [](DialogDriver& d) { d.CloseFromSystemMenu(); }, IDCANCEL},
+        {"Enter on the default button", [](DialogDriver& d) { d.PressEnter(); }, IDOK},
+        {"left open", [](DialogDriver&) {}, IDCANCEL},
+        {"CloseWindow(7)", [](DialogDriver& d) { d.Dialog().CloseWindow(7); }, 7},
+    };
+    for (const auto& c : cases) {
+        Harness harness;
+        LogDialog dialog(nullptr, "SCREENSAVER");
+        harness.OnDialog("SCREENSAVER", c.act);
+        EXPECT_EQ(dialog.Execute(), c.result) << c.how;
+        EXPECT_EQ(dialog.log, (std::vector<std::string>{"setup", "cleanup"})) << c.how;
+        EXPECT_FALSE(dialog.IsWindow());
+    }
+}
+
+TEST(Dialog, UnscriptedAndUnknownDialogs) {
+    Harness harness;
+    LogDialog dialog(nullptr, "ABOUTLAMPSTEP");
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    ASSERT_EQ(harness.DialogRuns().size(), 1u);
+    EXPECT_FALSE(harness.DialogRuns()[0].scripted);
+    LogDialog missing(nullptr, "NOSUCHDIALOG");
+    EXPECT_EQ(missing.Execute(), -1);
+    EXPECT_TRUE(missing.log.empty());
+}
+
+TEST(Dialog, MessagesPostedInSetupRunBeforeTheUserActs) {
+    class Posting : public TDialog {
+    public:
+        Posting() : TDialog(nullptr, "DDESETTINGS") {
+            Responses().Command(101, [this] { log.push_back("101 " + GetDlgItemText(130)); });
+        }
+        void SetupWindow() override {
+            SetDlgItemText(130, "Logos");
+            PostMessage(this, WM_COMMAND, 101, 0);
+            log.push_back("setup done");
+        }
+        std::vector<std::string> log;
+    } dialog;
+    Harness harness;
+    harness.OnDialog("DDESETTINGS", [&](DialogDriver& d) {
+        dialog.log.push_back("user");
+        d.Click(2);
+    });
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"setup done", "101 Logos", "user"}));
+}
+
+TEST(Dialog, ButtonsChecksAndRadios) {
+    Harness harness;
+    TDialog dialog(nullptr, "PROGRAMSETTINGS");
+    harness.OnDialog("PROGRAMSETTINGS", [&](DialogDriver& d) {
+        dialog.CheckRadioButton(110, 112, 111);
+        EXPECT_EQ(dialog.IsDlgButtonChecked(110), 0u);
+        EXPECT_EQ(dialog.IsDlgButtonChecked(111), 1u);
+        d.Click(112);  // the user moves the choice
+        EXPECT_FALSE(d.IsChecked(111));
+        EXPECT_TRUE(d.IsChecked(112));
+        d.Click(112);  // clicking a checked radio keeps it
+        EXPECT_TRUE(d.IsChecked(112));
+        dialog.CheckDlgButton(112, 0);  // code may clear them all
+        EXPECT_EQ(dialog.IsDlgButtonChecked(110) + dialog.IsDlgButtonChecked(111) + dialog.IsDlgButtonChecked(112), 0u);
+
+        dialog.CheckDlgButton(117, 1);
+        EXPECT_EQ(dialog.IsDlgButtonChecked(117), 1u);
+        d.Click(117);
+        EXPECT_EQ(TButton(&dialog, 117).GetCheck(), 0u);
+        EXPECT_EQ(dialog.IsDlgButtonChecked(4711), 0u);  // no such control
+        EXPECT_EQ(d.Text(117), "Screen Sa&ver...");
+        d.Click(2);
+    });
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+}
+
+TEST(Dialog, EditAndStaticTexts) {
+    Harness harness;
+    TDialog dialog(nullptr, "DDESETTINGS");
+    harness.OnDialog("DDESETTINGS", [&](DialogDriver& d) {
+        TEdit edit(&dialog, 130);
+        edit.SetText("Enter name");
+        EXPECT_EQ(edit.GetText(), "Enter name");
+        d.Type(130, "My Bible \xe9");  // Windows-1252 e acute survives the round trip
+        EXPECT_EQ(dialog.GetDlgItemText(130), "My Bible \xe9");
+        EXPECT_EQ(edit.GetText(5), "My Bi");
+        EXPECT_EQ(dialog.SendDlgItemMessage(130, EM_SETREADONLY, 1, 0), 1);
+        EXPECT_TRUE(d.IsReadOnly(130));
+        d.Type(130, "ignored");  // a read-only box takes no typing
+        EXPECT_EQ(d.Text(130), "My Bible \xe9");
+        edit.SetReadOnly(false);
+        EXPECT_FALSE(edit.IsReadOnly());
+        d.Click(2);
+    });
+    dialog.Execute();
+
+    TDialog about(nullptr, "ABOUTLAMPSTEP");
+    harness.OnDialog("ABOUTLAMPSTEP", [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(102), "[version number]");
+        about.SetDlgItemText(102, "Version 2.20");
+        EXPECT_EQ(d.Text(102), "Version 2.20");
+        d.Click(1);
+    });
+    EXPECT_EQ(about.Execute(), IDOK);
+}
+
+TEST(ListBox, SortedAddSelectionAndPrefixSearch) {
+    Harness harness;
+    LogDialog dialog(nullptr, "ABOUTPACKAGES");
+    harness.OnDialog("ABOUTPACKAGES", [&](DialogDriver& d) {
+        TListBox list = dialog.List();
+        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_EQ(list.GetSelIndex(), -1);
+        EXPECT_EQ(list.AddString("verse.lsp"), 0);
+        EXPECT_EQ(list.AddString("Bible.lsp"), 0);  // sorted, ignoring case
+        EXPECT_EQ(list.AddString("quiz.off"), 1);
+        EXPECT_EQ(d.ListEntries(101), (std::vector<std::string>{"Bible.lsp", "quiz.off", "verse.lsp"}));
+
+        struct Case {
+            const char* prefix;
+            int start;
+            int found;
+        };
+        const Case cases[] = {{"QUIZ", -1, 1}, {"v", -1, 2}, {"", -1, 0}, {"b", 0, 0}, {"x", -1, LB_ERR}};
+        for (const auto& c : cases) EXPECT_EQ(list.FindString(c.prefix, c.start), c.found) << c.prefix;
+
+        EXPECT_EQ(list.SetSelString("Q", -1), 1);
+        EXPECT_EQ(list.GetSelIndex(), 1);
+        EXPECT_EQ(list.SetSelString("nothing", -1), LB_ERR);
+        EXPECT_EQ(list.GetSelIndex(), 1);  // unchanged
+        EXPECT_EQ(list.GetString(1), "quiz.off");
+        EXPECT_EQ(list.GetString(3), "");
+        EXPECT_EQ(list.SetSelIndex(-1), 0);
+        EXPECT_EQ(list.GetSelIndex(), -1);
+        EXPECT_EQ(list.SetSelIndex(3), LB_ERR);
+        // None of that was the user's doing: no notifications.
+        EXPECT_EQ(dialog.log, std::vector<std::string>{"setup"});
+
+        d.SelectListEntry(101, "verse.lsp");
+        d.DoubleClickListEntry(101, 0);
+        EXPECT_EQ(dialog.log, (std::vector<std::string>{"setup", "selchange 101 verse.lsp", "selchange 101 Bible.lsp",
+                                                        "dblclk 101"}));
+        list.ClearList();
+        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_EQ(list.GetSelIndex(), -1);
+        d.Click(1);
+    });
+    dialog.Execute();
+    // Without its window the list answers errors, never crashes.
+    EXPECT_EQ(dialog.List().GetCount(), LB_ERR);
+    EXPECT_EQ(dialog.List().AddString("x"), LB_ERR);
+}
+
+TEST(ListBox, DirectoryListShowsNormalFilesInLowerCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path root = dir.path().toStdString();
+    for (const char* name : {"Verse.LSP", "quiz.lsp", "OLD.OFF", ".hidden.lsp", "notes.txt"})
+        std::ofstream(root / name) << "x";
+    std::filesystem::create_directory(root / "folder.lsp");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+
+    Harness harness;
+    LogDialog dialog(nullptr, "ABOUTPACKAGES");
+    harness.OnDialog("ABOUTPACKAGES", [&](DialogDriver& d) {
+        // The index of the last name added: "quiz.lsp" comes after "Verse.LSP" by byte value
+        // and sorts first.
+        EXPECT_EQ(dialog.List().DirectoryList(0, "*.LSP"), 0);
+        EXPECT_EQ(dialog.List().DirectoryList(0, "*.OFF"), 0);
+        EXPECT_EQ(d.ListEntries(101), (std::vector<std::string>{"old.off", "quiz.lsp", "verse.lsp"}));
+        EXPECT_EQ(dialog.List().DirectoryList(0, "*.LSR"), LB_ERR);  // nothing added
+        d.Click(1);
+    });
+    dialog.Execute();
+    std::filesystem::current_path(previous);
+}
+
+TEST(Dialog, ModelessLivesUntilClosedAndCleansUp) {
+    Harness harness;
+    LogDialog calendar(nullptr, "CALENDAR");
+    ASSERT_TRUE(calendar.Create());
+    calendar.Show(SW_SHOW);
+    EXPECT_TRUE(calendar.IsWindow());
+    EXPECT_FALSE(calendar.IsModal());
+    EXPECT_EQ(calendar.GetTitle(), "Calendar     ");
+    calendar.SetDlgItemText(250, "March 1997");
+    EXPECT_EQ(calendar.GetDlgItemText(250), "March 1997");
+    DialogDriver(calendar).PressEscape();
+    EXPECT_FALSE(calendar.IsWindow());
+    EXPECT_EQ(calendar.Result(), IDCANCEL);
+    EXPECT_EQ(calendar.log, (std::vector<std::string>{"setup", "cleanup"}));
+    // It can be made again afterwards.
+    ASSERT_TRUE(calendar.Create());
+    calendar.CloseWindow(IDCANCEL);
+    EXPECT_EQ(calendar.log.size(), 4u);
+}
+
+TEST(Dialog, NestedModalDialogsAndOwnedMessageBoxes) {
+    Harness harness;
+    TDialog outer(nullptr, "PROGRAMSETTINGS");
+    int innerResult = 0;
+    harness.OnDialog("PROGRAMSETTINGS", [&](DialogDriver& d) {
+        TDialog inner(&outer, "SCREENSAVER");
+        innerResult = inner.Execute();
+        outer.MessageBox("Settings have been saved.", "Program Settings", MB_ICONINFORMATION | MB_TASKMODAL);
+        d.Click(1);
+    });
+    harness.OnDialog("SCREENSAVER", [](DialogDriver& d) { d.Click(1); });
+    EXPECT_EQ(outer.Execute(), IDOK);
+    EXPECT_EQ(innerResult, IDOK);
+    ASSERT_EQ(harness.MessageBoxes().size(), 1u);
+    EXPECT_EQ(harness.MessageBoxes()[0].owner, &outer);
+    ASSERT_EQ(harness.DialogRuns().size(), 2u);
+    EXPECT_EQ(harness.DialogRuns()[1].templateName, "SCREENSAVER");
+}
+
+TEST(Dialog, OwnCancelHandlerTakesEscape) {
+    Harness harness;
+    class Guarded : public TDialog {
+    public:
+        Guarded() : TDialog(nullptr, "STARTDATE") {
+            Responses().Command(IDCANCEL, [this] {
+                cancels++;
+                CmCancel();
+            });
+        }
+        int cancels = 0;
+    } dialog;
+    harness.OnDialog("STARTDATE", [](DialogDriver& d) { d.PressEscape(); });
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    EXPECT_EQ(dialog.cancels, 1);
+}
+
+}  // namespace
+}  // namespace lampstep

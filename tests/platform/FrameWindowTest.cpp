@@ -1,0 +1,244 @@
+// TFrameWindow and TApplication: the client, the menu, its enablers, the accelerators and
+// the end of the program.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/FrameWindow.h"
+#include "platform/testing/Harness.h"
+
+namespace lampstep {
+namespace {
+
+// A stand-in for the reading window: logs its commands and answers enablers from flags.
+class Client : public TWindow {
+public:
+    explicit Client(std::vector<std::string>& log) : log_(log) {
+        Responses().Commands({101, 102, 201, 204, 205, 206, 303, 501},
+                             [this](int id) {
+                                 log_.push_back("command " + std::to_string(id));
+                                 if (id == 102) CloseWindow(0);
+                             });
+        Responses().Enablers({204, 205, 206}, [this](TCommandEnabler& ce) {
+            ce.Enable(daysEnabled);
+            if (ce.GetId() == 205) ce.SetCheck(forwardChecked ? TCommandEnabler::Checked : TCommandEnabler::Unchecked);
+            if (ce.GetId() == 206) ce.Enable(resetEnabled);
+        });
+        Responses().Size([this](UINT, TSize size) { lastSize = size; });
+    }
+    void SetupWindow() override { log_.push_back("client setup"); }
+    void CleanupWindow() override {
+        log_.push_back("client cleanup");
+        if (TWindow* frame = GetParent()) log_.push_back(frame->IsWindow() ? "frame still there" : "frame gone");
+    }
+    bool daysEnabled = true;
+    bool forwardChecked = false;
+    bool resetEnabled = false;
+    TSize lastSize;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto c = std::make_unique<Client>(log);
+        client = c.get();
+        frame = std::make_unique<TFrameWindow>(nullptr, "Lampstep", std::move(c), false);
+        frame->Attr.X = 10;
+        frame->Attr.Y = 20;
+        frame->Attr.W = 300;
+        frame->Attr.H = 200;
+        frame->Attr.AccelTable = 1;
+        ASSERT_TRUE(frame->AssignMenu("DDEMENU"));
+        ASSERT_TRUE(frame->Create());
+        frame->Show(SW_SHOW);
+        harness.RunPending();
+    }
+    Harness harness;
+    std::vector<std::string> log;
+    Client* client = nullptr;
+    std::unique_ptr<TFrameWindow> frame;
+};
+
+TEST_F(Frame, ClientFillsTheAreaBelowTheMenuBar) {
+    EXPECT_EQ(frame->GetTitle(), "Lampstep");
+    const TRect outer = frame->GetWindowRect();
+    EXPECT_EQ(outer, (TRect{10, 20, 310, 220}));
+    // Inside the window manager's frame, the client takes the whole width, and the height
+    // below the menu bar.
+    const QSize inside = frame->Widget()->size();
+    const TRect withMenu = client->GetClientRect();
+    EXPECT_EQ(withMenu.Width(), inside.width());
+    EXPECT_LT(withMenu.Height(), inside.height());
+    ASSERT_TRUE(frame->AssignMenu(""));
+    harness.RunPending();
+    EXPECT_EQ(frame->GetMenu(), nullptr);
+    EXPECT_EQ(client->GetClientRect(), (TRect{0, 0, inside.width(), inside.height()}));
+    EXPECT_EQ(client->lastSize, (TSize{inside.width(), inside.height()}));  // the client heard of it
+}
+
+TEST_F(Frame, PopupEnablersRunBeforeItOpens) {
+    client->daysEnabled = true;
+    client->forwardChecked = true;
+    client->resetEnabled = true;
+    std::vector<MenuItemState> settings = harness.OpenPopup(*frame, 1);
+    ASSERT_EQ(settings.size(), 8u);
+    EXPECT_EQ(settings[6], (MenuItemState{205, "Day &Forward\tCtrl+Right", false, true, false, false}));
+    EXPECT_EQ(settings[7], (MenuItemState{206, "Day &Reset\tCtrl+Home", false, false, false, false}));
+    EXPECT_TRUE(settings[4].separator);
+    EXPECT_FALSE(settings[0].grayed);  // 201 has no enabler: enabled
+
+    client->daysEnabled = false;
+    client->forwardChecked = false;
+    client->resetEnabled = false;
+    settings = harness.OpenPopup(*frame, 1);
+    EXPECT_TRUE(settings[6].grayed);
+    EXPECT_FALSE(settings[6].checked);
+    EXPECT_TRUE(settings[7].grayed);
+}
+
+TEST_F(Frame, MenuCommandsReachTheClientAndGrayedOnesDoNot) {
+    EXPECT_TRUE(harness.ChooseMenuItem(*frame, 101));
+    EXPECT_FALSE(harness.ChooseMenuItem(*frame, 206));  // grayed by its enabler
+    EXPECT_TRUE(harness.ChooseMenuItem(*frame, 501));   // the top-level item
+    EXPECT_EQ(log, (std::vector<std::string>{"client setup", "command 101", "command 501"}));
+}
+
+TEST_F(Frame, AcceleratorsWorkWithTheMenuBarHidden) {
+    struct Case {
+        const char* keys;
+        const char* logged;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"Ctrl+N", "command 101"}, {"F4", "command 101"},         {"Ctrl+K", "command 201"},
+        {"F7", "command 201"},     {"Ctrl+Left", "command 204"}, {"Ctrl+Right", "command 205"},
+        {"Ctrl+Home", nullptr},  // Day Reset is grayed by its enabler
+        {"Left", nullptr},       {"Shift+Ctrl+Left", nullptr},   {"N", nullptr},
+    };
+    for (bool hidden : {false, true}) {
+        ASSERT_TRUE(frame->AssignMenu(hidden ? "" : "DDEMENU"));
+        for (const auto& c : cases) {
+            log.clear();
+            harness.PressKey(*frame, c.keys);
+            if (c.logged) EXPECT_EQ(log, std::vector<std::string>{c.logged}) << c.keys << " hidden " << hidden;
+            else EXPECT_TRUE(log.empty()) << c.keys << " hidden " << hidden;
+        }
+    }
+    client->resetEnabled = true;
+    log.clear();
+    harness.PressKey(*frame, "Ctrl+Home");
+    EXPECT_EQ(log, std::vector<std::string>{"command 206"});
+}
+
+TEST_F(Frame, ModifyMenuChangesTheItemInPlace) {
+    HMENU menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetMenuString(501, MF_BYCOMMAND), "   ");
+    EXPECT_TRUE(ModifyMenu(menu, 501, MF_BYCOMMAND | MF_STRING, 501, "Sun Jan 5, 1997"));
+    frame->DrawMenuBar();
+    EXPECT_EQ(harness.MenuBar(*frame).back(), (MenuItemState{501, "Sun Jan 5, 1997", false, false, false, false}));
+    EXPECT_FALSE(ModifyMenu(menu, 9999, MF_BYCOMMAND | MF_STRING, 9999, "x"));
+    EXPECT_EQ(GetMenuState(menu, 206, MF_BYCOMMAND), MF_GRAYED);  // as the resource has it
+    // A fresh menu is the resource's again.
+    ASSERT_TRUE(frame->AssignMenu(""));
+    ASSERT_TRUE(frame->AssignMenu("DDEMENU"));
+    EXPECT_EQ(frame->GetMenu()->GetMenuString(501, MF_BYCOMMAND), "   ");
+    EXPECT_FALSE(frame->AssignMenu("NOSUCHMENU"));
+    EXPECT_EQ(frame->GetMenu(), nullptr);
+}
+
+TEST_F(Frame, ClosesItselfWhenItsClientIsDestroyed) {
+    harness.PostCommand(*client, 102);
+    EXPECT_FALSE(client->IsWindow());
+    EXPECT_FALSE(frame->IsWindow());
+    EXPECT_EQ(log, (std::vector<std::string>{"client setup", "command 102", "client cleanup", "frame still there"}));
+}
+
+TEST_F(Frame, ClosingTheFrameCleansUpTheClientWhileTheFrameStillExists) {
+    frame->Widget()->close();  // the window manager's close button
+    harness.RunPending();
+    EXPECT_FALSE(frame->IsWindow());
+    EXPECT_EQ(log, (std::vector<std::string>{"client setup", "client cleanup", "frame still there"}));
+}
+
+TEST_F(Frame, TopmostIsTheStaysOnTopHint) {
+    EXPECT_FALSE(frame->IsTopmost());
+    EXPECT_TRUE(frame->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_TRUE(frame->IsTopmost());
+    EXPECT_TRUE(frame->Widget()->isVisible());
+    EXPECT_EQ(frame->GetWindowRect(), (TRect{10, 20, 310, 220}));  // neither moved nor sized
+    // The client asks on behalf of its frame's window.
+    EXPECT_TRUE(client->SetWindowPos(HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_FALSE(frame->IsTopmost());
+
+    TFrameWindow topmost(nullptr, "t");
+    topmost.Attr.ExStyle |= WS_EX_TOPMOST;
+    ASSERT_TRUE(topmost.Create());
+    EXPECT_TRUE(topmost.IsTopmost());
+}
+
+// The program's life cycle: the loop ends with the main window.
+class App : public TApplication {
+public:
+    explicit App(std::vector<std::string>& log) : log_(log) {}
+    void InitMainWindow() override {
+        log_.push_back("init main window");
+        auto c = std::make_unique<Client>(log_);
+        client = c.get();
+        SetMainWindow(std::make_unique<TFrameWindow>(nullptr, "Lampstep", std::move(c), false));
+        // Exit as soon as the loop runs.
+        Post = true;
+    }
+    int TermInstance(int status) override {
+        log_.push_back("term instance " + std::to_string(status));
+        return status + 7;
+    }
+    Client* client = nullptr;
+    bool Post = false;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST(Application, RunEndsWhenTheMainWindowIsDestroyed) {
+    Harness harness;
+    std::vector<std::string> log;
+    class ExitingApp : public App {
+    public:
+        using App::App;
+        void InitInstance() override {
+            App::InitInstance();
+            PostMessage(client, WM_COMMAND, 102, 0);  // File Exit, once running
+        }
+    } app(log);
+    EXPECT_EQ(app.Run(), 7);
+    EXPECT_EQ(log, (std::vector<std::string>{"init main window", "client setup", "command 102", "client cleanup",
+                                             "frame still there", "term instance 0"}));
+}
+
+TEST(Application, TerminationSignalClosesTheMainWindowTheNormalWay) {
+    Harness harness;
+    std::vector<std::string> log;
+    class SignalledApp : public App {
+    public:
+        using App::App;
+        void InitInstance() override {
+            App::InitInstance();
+            CloseMainWindowOnSignals();
+            std::raise(SIGTERM);
+        }
+    } app(log);
+    EXPECT_EQ(app.Run(), 7);
+    EXPECT_EQ(log, (std::vector<std::string>{"init main window", "client setup", "client cleanup",
+                                             "frame still there", "term instance 0"}));
+}
+
+}  // namespace
+}  // namespace lampstep

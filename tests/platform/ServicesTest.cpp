@@ -1,0 +1,74 @@
+// Clipboard, help and screen metrics.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "platform/Services.h"
+#include "platform/testing/Harness.h"
+
+namespace lampstep {
+namespace {
+
+HGLOBAL BlockWith(const std::string& text) {
+    const HGLOBAL block = GlobalAlloc(GMEM_DDESHARE, static_cast<std::uint32_t>(text.size() + 1));
+    char* p = static_cast<char*>(GlobalLock(block));
+    std::memcpy(p, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    return block;
+}
+
+TEST(Clipboard, TextBlockBecomesUtf8Text) {
+    Harness harness;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_FALSE(OpenClipboard(nullptr));  // already open
+    ASSERT_TRUE(EmptyClipboard());
+    const HGLOBAL block = BlockWith("Verse\r\nIn beginning \x93quoted\x94 \r\n\r\n");
+    ASSERT_NE(block, 0u);
+    EXPECT_EQ(SetClipboardData(CF_TEXT, block), block);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(harness.ClipboardText(), "Verse\r\nIn beginning \u201cquoted\u201d \r\n\r\n");
+    EXPECT_EQ(GlobalSize(block), 0u);  // the clipboard took it
+}
+
+TEST(Clipboard, RefusalsLeaveItAlone) {
+    Harness harness;
+    EXPECT_FALSE(EmptyClipboard());  // not open
+    const HGLOBAL block = BlockWith("x");
+    EXPECT_EQ(SetClipboardData(CF_TEXT, block), 0u);
+    EXPECT_FALSE(CloseClipboard());
+    harness.SetClipboardAvailable(false);
+    EXPECT_FALSE(OpenClipboard(nullptr));
+    harness.SetClipboardAvailable(true);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(SetClipboardData(2, block), 0u);  // only CF_TEXT
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_NE(GlobalSize(block), 0u);
+    GlobalFree(block);
+}
+
+TEST(Help, OpensTheHelpDocumentWhateverItsCase) {
+    Harness harness;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    setenv("LAMPSTEP_HELP_DIR", dir.path().toLocal8Bit().constData(), 1);
+    EXPECT_FALSE(WinHelp(nullptr, "Lampstep.hlp", HELP_INDEX, 0));
+    EXPECT_TRUE(harness.OpenedUrls().empty());
+    std::ofstream((dir.path() + "/LAMPSTEP.HTML").toStdString()) << "<p>help</p>";
+    EXPECT_TRUE(WinHelp(nullptr, "Lampstep.hlp", HELP_INDEX, 0));
+    ASSERT_EQ(harness.OpenedUrls().size(), 1u);
+    EXPECT_EQ(harness.OpenedUrls()[0], "file://" + dir.path().toStdString() + "/LAMPSTEP.HTML");
+    unsetenv("LAMPSTEP_HELP_DIR");
+}
+
+TEST(SystemMetrics, ScreenSize) {
+    EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_GT(GetSystemMetrics(SM_CYSCREEN), 0);
+    EXPECT_EQ(GetSystemMetrics(99), 0);
+}
+
+}  // namespace
+}  // namespace lampstep
