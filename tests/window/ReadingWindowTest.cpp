@@ -1,0 +1,385 @@
+// The reading window and the application object through the real framework, headless: start-up,
+// placement, the menu and its enablers, the commands, the timer and what is saved at exit.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "engine/DaySelection.h"
+#include "engine/PackageWriter.h"
+#include "engine/SettingsStore.h"
+#include "platform/FrameWindow.h"
+#include "platform/Scroller.h"
+#include "platform/Services.h"
+#include "platform/profile/Profile.h"
+#include "platform/testing/Harness.h"
+#include "window/CommandIds.h"
+#include "window/OwlMain.h"
+#include "window/TLSApp.h"
+#include "window/TVerseWindow.h"
+
+namespace lampstep {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the test, then puts back what was there.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) previous_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~EnvOverride() {
+        if (previous_) ::setenv(name_.c_str(), previous_->c_str(), 1);
+        else ::unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class ReadingWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        const fs::path root = dir_.path().toStdString();
+        state_.profileDir = root / "config";
+        state_.packageDir = root / "packages";
+        fs::create_directories(state_.profileDir);
+        fs::create_directories(state_.packageDir);
+        state_.clock = &clock_;
+    }
+
+    void TearDown() override {
+        if (app_) {
+            if (TWindow* main = app_->GetMainWindow(); main != nullptr && main->IsWindow()) {
+                main->Destroy();
+            }
+            harness_.RunPending();
+            app_->TermInstance(0);
+        }
+    }
+
+    // A package whose every day reads "<text> <day>", with the marker and trailer given.
+    void AddPackage(const std::string& name, const std::string& title, const std::string& text,
+                    char marker = 0, const std::string& trailer = {}) {
+        PackageImage image;
+        image.Titles.push_back({title, {}});
+        image.TrailerMarker = marker;
+        image.Description = title;
+        for (int d = 0; d < kDayCount; ++d) {
+            std::string chunk = text + " " + std::to_string(d);
+            if (marker != 0) chunk += std::string(1, marker) + trailer;
+            auto& chunks = image.Days[static_cast<std::size_t>(d)];
+            for (std::size_t at = 0; at < chunk.size(); at += kNodeTextMax) {
+                chunks.push_back(chunk.substr(at, kNodeTextMax));
+            }
+        }
+        std::string error;
+        ASSERT_TRUE(WritePackageFile(state_.packageDir / name, image, &error)) << error;
+    }
+
+    void SetKey(const std::string& key, const std::string& value) {
+        WritePrivateProfileString(kSettingsSection, key, value, state_.SettingsFile());
+    }
+    std::string Key(const std::string& key) {
+        return GetPrivateProfileString(kSettingsSection, key, "<missing>", 100, state_.SettingsFile());
+    }
+
+    // Starts as the program's entry does, up to the shown main window.
+    void Start() {
+        BuildDateCaption(state_);
+        LoadSettings(state_);
+        app_ = std::make_unique<TLSApp>(state_);
+        app_->InitInstance();
+        harness_.RunPending();
+        ASSERT_NE(Frame(), nullptr);
+    }
+
+    TFrameWindow* Frame() const { return dynamic_cast<TFrameWindow*>(app_->GetMainWindow()); }
+    TVerseWindow& Verse() const { return *app_->GetVerseWindow(); }
+    void Command(int id) {
+        harness_.PostCommand(Verse(), id);
+        harness_.RunPending();
+    }
+    MenuItemState Item(int popup, int id) {
+        for (const MenuItemState& item : harness_.OpenPopup(*Frame(), popup)) {
+            if (item.id == id) return item;
+        }
+        ADD_FAILURE() << "no item " << id;
+        return {};
+    }
+    std::string FirstText() const { return Verse().State().collection.at(0).Text.at(0).text; }
+
+    QTemporaryDir dir_;
+    FixedClock clock_ = FixedClock::OnDate(2026, 12, 12);
+    ReadingState state_;
+    Harness harness_;
+    // No session bus: DDE fails the same way on every machine.
+    EnvOverride noBus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lampstep-test-bus"};
+    std::unique_ptr<TLSApp> app_;
+};
+
+constexpr int kFile = 0, kSettingsMenu = 1, kOptions = 2, kLinks = 3;
+
+TEST_F(ReadingWindowTest, StartsWithTheDayAndTheMenuAndReportsMissingDde) {
+    AddPackage("VERSE.LSP", "Verse", "Text", '-', "John 3:16");
+    Start();
+
+    ASSERT_EQ(harness_.MessageBoxes().size(), 1u);
+    const MessageBoxRequest& box = harness_.MessageBoxes()[0];
+    EXPECT_EQ(box.text, "DDE Initialization failed.");
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.style, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(app_->DdeInstance, 0u);
+
+    EXPECT_EQ(Frame()->GetTitle(), "Lampstep");
+    const auto bar = harness_.MenuBar(*Frame());
+    std::vector<std::string> texts;
+    for (const auto& item : bar) texts.push_back(item.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"&File", "&Settings", "&Options", "&Links", "&Help",
+                                               "Sat Dec 12, 2026"}));
+    EXPECT_EQ(bar.back().id, CM_DATE_CAPTION);
+    ASSERT_EQ(Verse().State().collection.size(), 1u);
+    EXPECT_EQ(Verse().State().collection[0].Title, "Verse");
+}
+
+TEST_F(ReadingWindowTest, NoPackageShowsItsBoxAndAnEmptyDay) {
+    Start();
+    // DDE starts before the reading window loads the day.
+    ASSERT_EQ(harness_.MessageBoxes().size(), 2u);
+    EXPECT_EQ(harness_.MessageBoxes()[0].text, "DDE Initialization failed.");
+    EXPECT_EQ(harness_.MessageBoxes()[1].text, "No package files were found in the current directory.");
+    EXPECT_EQ(harness_.MessageBoxes()[1].caption, "Uh oh...");
+    EXPECT_EQ(harness_.MessageBoxes()[1].style, MB_OK);
+    EXPECT_TRUE(state_.collection.empty());
+    EXPECT_TRUE(Item(kOptions, CM_COPY_TEXT).grayed);
+}
+
+TEST_F(ReadingWindowTest, OpensWhereItWasLeftAndSavesItsStateAtExit) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    SetKey("x", "30");
+    SetKey("y", "40");
+    SetKey("cx", "500");
+    SetKey("cy", "300");
+    Start();
+    TRect r = Frame()->GetWindowRect();
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.right - r.left, 500);
+    EXPECT_EQ(r.bottom - r.top, 300);
+
+    Command(CM_EXIT);
+    EXPECT_FALSE(Frame()->IsWindow());
+    EXPECT_EQ(Key("x"), "30");
+    EXPECT_EQ(Key("y"), "40");
+    EXPECT_EQ(Key("cx"), "500");
+    EXPECT_EQ(Key("cy"), "300");
+    EXPECT_EQ(Key("HideMenu"), "0");
+    EXPECT_EQ(Key("LastStartup"), "Sat Dec 12, 2026");
+    EXPECT_EQ(app_->TermInstance(0), 0);
+}
+
+TEST_F(ReadingWindowTest, RejectedPlacementCoversTheScreen) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    SetKey("cx", "39");
+    Start();
+    const TRect r = Frame()->GetWindowRect();
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYSCREEN));
+}
+
+TEST_F(ReadingWindowTest, HiddenMenusComeBackWithADoubleClickAndAreSaved) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    SetKey("HideMenu", "1");
+    Start();
+    EXPECT_EQ(Frame()->GetMenu(), nullptr);
+
+    harness_.DoubleClick(Verse(), 10, 10);
+    ASSERT_NE(Frame()->GetMenu(), nullptr);
+    EXPECT_EQ(harness_.MenuBar(*Frame()).back().text, "Sat Dec 12, 2026");
+    EXPECT_EQ(state_.settings.HideMenu, 0);
+
+    Command(CM_HIDE_MENUS);
+    EXPECT_EQ(Frame()->GetMenu(), nullptr);
+    harness_.PressKey(*Frame(), "Ctrl+Right");  // accelerators work without the menu bar
+    EXPECT_EQ(state_.DayOffset, 1);
+    Command(CM_EXIT);
+    EXPECT_EQ(Key("HideMenu"), "1");
+}
+
+TEST_F(ReadingWindowTest, DayStepsMoveTheDayAndDriveTheirEnablers) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    Start();
+    const std::int16_t today = state_.DayIndex;
+    EXPECT_EQ(FirstText(), "Text " + std::to_string(today));
+    EXPECT_TRUE(Item(kSettingsMenu, CM_DAY_RESET).grayed);
+
+    for (int i = 0; i < 3; ++i) harness_.PressKey(*Frame(), "Ctrl+Right");
+    harness_.PressKey(*Frame(), "Ctrl+Left");
+    EXPECT_EQ(state_.DayOffset, 2);
+    EXPECT_EQ(FirstText(), "Text " + std::to_string((today + 2) % kDayCount));
+    EXPECT_TRUE(Item(kSettingsMenu, CM_DAY_FORWARD).checked);
+    EXPECT_FALSE(Item(kSettingsMenu, CM_DAY_BACKWARD).checked);
+    EXPECT_FALSE(Item(kSettingsMenu, CM_DAY_RESET).grayed);
+
+    harness_.PressKey(*Frame(), "Ctrl+Home");
+    EXPECT_EQ(state_.DayOffset, 0);
+    EXPECT_EQ(FirstText(), "Text " + std::to_string(today));
+    EXPECT_TRUE(Item(kSettingsMenu, CM_DAY_RESET).grayed);
+
+    Command(CM_DAY_FORWARD);
+    Command(CM_NEW);
+    EXPECT_EQ(state_.DayOffset, 0);
+    EXPECT_EQ(state_.Navigating, 0);
+    EXPECT_EQ(FirstText(), "Text " + std::to_string(today));
+}
+
+TEST_F(ReadingWindowTest, RandomMethodGraysTheDayStepsAndStartDate) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    SetKey("QuoteMethod", "Random");
+    Start();
+    EXPECT_TRUE(Item(kSettingsMenu, CM_DAY_BACKWARD).grayed);
+    EXPECT_TRUE(Item(kSettingsMenu, CM_DAY_FORWARD).grayed);
+    EXPECT_TRUE(Item(kSettingsMenu, CM_START_DATE).grayed);
+    for (int link : {CM_LINK_MORNING, CM_LINK_EVENING, CM_LINK_QUIZ, CM_LINK_VERSE}) {
+        EXPECT_TRUE(Item(kLinks, link).grayed) << link;
+    }
+}
+
+TEST_F(ReadingWindowTest, ShowAnswersTogglesAndEveryLoadHidesThemAgain) {
+    AddPackage("QUIZ.LSP", "Quiz", "Who?", '\\', "Noah");
+    Start();
+    EXPECT_FALSE(Item(kOptions, CM_SHOW_ANSWERS).grayed);
+    harness_.PressKey(*Frame(), "Ctrl+A");
+    EXPECT_EQ(state_.ShowAnswers, 1);
+    EXPECT_TRUE(Item(kOptions, CM_SHOW_ANSWERS).checked);
+    Command(CM_DAY_FORWARD);
+    EXPECT_EQ(state_.ShowAnswers, 0);
+    EXPECT_FALSE(Item(kOptions, CM_SHOW_ANSWERS).checked);
+}
+
+TEST_F(ReadingWindowTest, ShowAnswersIsGrayedWithoutAQuiz) {
+    AddPackage("VERSE.LSP", "Verse", "Text", '-', "Ref");
+    Start();
+    EXPECT_TRUE(Item(kOptions, CM_SHOW_ANSWERS).grayed);
+}
+
+TEST_F(ReadingWindowTest, CopyTextPutsEveryPackageOnTheClipboard) {
+    AddPackage("A.LSP", "Quiz", "Who?", '\\', "Noah");
+    AddPackage("B.LSP", "Verse", "In beginning");
+    Start();
+    const std::string d = std::to_string(state_.DayIndex);
+    harness_.PressKey(*Frame(), "Ctrl+C");
+    EXPECT_EQ(harness_.ClipboardText(),
+              "Quiz\r\nWho? " + d + " Noah\r\n\r\nVerse\r\nIn beginning " + d + " \r\n\r\n");
+}
+
+TEST_F(ReadingWindowTest, CopyTextWithoutAClipboardDoesNothingSilently) {
+    AddPackage("B.LSP", "Verse", "In beginning");
+    Start();
+    harness_.ClearMessageBoxes();
+    harness_.SetClipboardAvailable(false);
+    Command(CM_COPY_TEXT);
+    EXPECT_TRUE(harness_.MessageBoxes().empty());
+    harness_.SetClipboardAvailable(true);
+}
+
+TEST_F(ReadingWindowTest, MidnightChangesTheCaptionAndReloadsWhenAskedTo) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    for (const bool updateDaily : {true, false}) {
+        SCOPED_TRACE(updateDaily);
+        clock_ = FixedClock::OnDate(2026, 12, 12);
+        SetKey("UpdateDaily", updateDaily ? "1" : "0");
+        Start();
+        const std::int16_t before = state_.DayIndex;
+        Command(CM_DAY_FORWARD);
+
+        harness_.AdvanceTime(kDayTimerMs);  // the same day: nothing happens
+        EXPECT_EQ(state_.DayOffset, 1);
+
+        clock_ = FixedClock::OnDate(2026, 12, 13);
+        harness_.AdvanceTime(kDayTimerMs);
+        harness_.RunPending();
+        EXPECT_EQ(harness_.MenuBar(*Frame()).back().text, "Sun Dec 13, 2026");
+        if (updateDaily) {
+            EXPECT_EQ(state_.DayOffset, 0);
+            EXPECT_EQ(FirstText(), "Text " + std::to_string(before + 1));
+            EXPECT_EQ(state_.DayIndex, before + 1);
+        } else {
+            EXPECT_EQ(state_.DayOffset, 1);
+            EXPECT_EQ(state_.DayIndex, before + 1);  // still the stepped-to day of before
+        }
+        Frame()->Destroy();
+        harness_.RunPending();
+        app_->TermInstance(0);
+        app_.reset();
+        state_.DayOffset = 0;
+        state_.Navigating = 0;
+    }
+}
+
+TEST_F(ReadingWindowTest, NoTimerIsReportedAndTheProgramRunsOn) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    harness_.SetTimerCapacity(0);
+    Start();
+    ASSERT_EQ(harness_.MessageBoxes().size(), 2u);
+    EXPECT_EQ(harness_.MessageBoxes()[1].text, "Lampstep will not be able to update automatically each day.");
+    EXPECT_EQ(harness_.MessageBoxes()[1].caption, "No Windows Timers Available");
+    EXPECT_EQ(harness_.MessageBoxes()[1].style, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(harness_.MessageBoxes()[1].owner, &Verse());
+    EXPECT_TRUE(Frame()->IsWindow());
+}
+
+TEST_F(ReadingWindowTest, ScrollRangeFollowsTheLaidOutTextAfterARelayout) {
+    std::string longText;
+    for (int i = 0; i < 400; ++i) longText += "word ";
+    AddPackage("LONG.LSP", "Long", longText);
+    SetKey("cx", "300");
+    SetKey("cy", "200");
+    Start();
+    Verse().UpdateWindow();
+    harness_.RunPending();
+    const TScroller* scroller = Verse().GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    const TRect window = Verse().GetWindowRect();
+    const int height = window.bottom - window.top;
+    EXPECT_GT(Verse().LayoutBottom(), height);
+    EXPECT_EQ(scroller->YRange(), (Verse().LayoutBottom() - height) / 4);
+    EXPECT_EQ(scroller->YUnit(), 4);
+    EXPECT_EQ(scroller->XRange(), 0);
+}
+
+TEST_F(ReadingWindowTest, TheEntryDeclinesASecondStartEarlyOnTheSameDate) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    SetKey("EveryStartup", "0");
+    SetKey("LastStartup", "Sat Dec 12, 2026");
+    clock_.SetTickCount(30000);
+    const std::string before = ReadFile(state_.SettingsFile());
+    char name[] = "lampstep";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(OwlMain(1, argv, state_), 0);
+    EXPECT_TRUE(harness_.MessageBoxes().empty());
+    EXPECT_EQ(ReadFile(state_.SettingsFile()), before);
+}
+
+}  // namespace
+}  // namespace lampstep
