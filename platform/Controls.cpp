@@ -64,6 +64,11 @@ bool TControl::IsWindowEnabled() const {
     return w && w->isEnabled();
 }
 
+TRect TControl::GetClientRect() const {
+    QWidget* w = Widget();
+    return w ? TRect{0, 0, w->width(), w->height()} : TRect{};
+}
+
 void TControl::SetFocus() {
     if (QWidget* w = Widget()) w->setFocus(Qt::OtherFocusReason);
 }

@@ -27,6 +27,7 @@ public:
     void EnableWindow(bool enable);
     bool IsWindowEnabled() const;
     void SetFocus();
+    TRect GetClientRect() const;  // (0, 0, width, height); empty without a window
     // Nothing to free here: the control belongs to the dialog's window.
     void Destroy() {}
 

@@ -63,9 +63,10 @@ int ReleaseDC(TDialog& dialog, HDC dc);
 HDC CreateCompatibleDC(HDC dc);
 bool DeleteDC(HDC dc);
 // Selects the bitmap into a memory context; returns the one selected before (may be null).
+// The bitmap must outlive its selection.
 const TBitmap* SelectObject(HDC dc, const TBitmap* bitmap);
 // Copies the source's (xSrc, ySrc, cx, cy) to (x, y) of the destination. Only SRCCOPY.
-// Parts outside the source bitmap come out white.
+// Parts outside the source bitmap, or all of it when none is selected, come out white.
 bool BitBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int xSrc, int ySrc, DWORD rop);
 
 }  // namespace lampstep
