@@ -61,12 +61,17 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
     std::string* output = state.settings.SaveFile ? &textOutput : nullptr;
     // The font keys of all packages come from one reading of LAMPSTEP.INI.
     const ProfileSnapshot ini = ProfileSnapshot::Read(state.SettingsFile());
+    state.collection.reserve(files.size());
+    std::string path = state.packageDir.empty() ? std::string() : state.packageDir.string() + "/";
+    const std::size_t folderLength = path.size();
     for (const auto& name : files) {
         // Longer names do not fit the entry's file name; leaving the package out is safer than
         // keeping it under a name that no longer leads to its file.
         if (name.size() > kFileNameMax) continue;
         PackageEntry entry;
-        ReadDayEntry(state, state.PackagePath(name), entry, output);
+        path.resize(folderLength);
+        path += name;
+        ReadDayEntry(state, path.c_str(), entry, output);
         if (!HasDayText(entry)) continue;
         entry.FileName = LowerCaseName(name);
         entry.FontName = ini.GetString(kSettingsSection, entry.FileName + "_fontname", "System", kFontNameBuffer);

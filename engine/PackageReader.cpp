@@ -28,8 +28,7 @@ namespace {
 // header and the day's chunks, which lie close together, cost a system call or two.
 class PackageFile {
 public:
-    explicit PackageFile(const std::filesystem::path& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit PackageFile(const char* path) : fd_(::open(path, O_RDONLY | O_CLOEXEC)) {}
     ~PackageFile() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -37,6 +36,15 @@ public:
     PackageFile& operator=(const PackageFile&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+
+    // Reads straight into dst, past the window: for the header, which is read once.
+    std::size_t ReadDirect(std::uint64_t pos, void* dst, std::size_t n) { return Pread(pos, dst, n); }
+
+    // Fills the window with the n bytes at pos that the next reads will want (at most a window).
+    void Prefetch(std::uint64_t pos, std::size_t n) {
+        windowPos_ = pos;
+        windowSize_ = Pread(pos, window_, std::min(n, sizeof window_));
+    }
 
     // Copies up to n bytes at pos into dst; fewer at the end of the file or on a read error.
     std::size_t ReadAt(std::uint64_t pos, void* dst, std::size_t n) {
@@ -69,46 +77,42 @@ private:
     std::size_t windowSize_ = 0;
 };
 
+// The header as read, decoded only where asked: a day's load needs two offsets and two titles.
 struct PackageHeader {
     std::uint8_t kind = 0;
     std::size_t titleCount = 0;
-    std::array<std::string, kMaxTitles> titles;
     char marker = 0;
-    std::array<std::uint32_t, kOffsetCount> offsets{};
-};
+    unsigned char raw[kLargestHeader];
 
-std::uint32_t Le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
+    // Title i, cut to its slot (a length above 40 is not followed into the next slot) and at a NUL.
+    std::string_view Title(std::size_t i) const {
+        const unsigned char* slot = raw + 4 + i * kTitleSlotSize;
+        const std::string_view text(reinterpret_cast<const char*>(slot + 1), std::min<std::size_t>(slot[0], kTitleMax));
+        return text.substr(0, text.find('\0'));
+    }
+    std::uint32_t Offset(std::size_t i) const {
+        const unsigned char* p = raw + OffsetTablePosition(titleCount) + 4 * i;
+        return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+               static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    }
+};
 
 // A text as the program's C strings held it: up to the first NUL.
 void CutAtNul(std::string& text) { text.resize(std::strlen(text.c_str())); }
 
 // Reads the header; false for a file too short for its header or a title count outside 1 to 7.
-// With acceptedKindsOnly, an unaccepted kind byte also fails, before anything else is read.
+// With acceptedKindsOnly, an unaccepted kind byte also fails, before anything else is looked at.
 bool ReadHeader(PackageFile& file, PackageHeader& header, bool acceptedKindsOnly) {
-    unsigned char start[4];
-    if (file.ReadAt(0, start, 1) != 1) return false;
-    header.kind = start[0];
+    const std::size_t got = file.ReadDirect(0, header.raw, kLargestHeader);
+    if (got < 1) return false;
+    header.kind = header.raw[0];
     if (acceptedKindsOnly && !IsAcceptedKind(header.kind)) return false;
-    if (file.ReadAt(1, start + 1, 3) != 3) return false;
-    const auto count = static_cast<std::int8_t>(start[3]);
+    if (got < 4) return false;
+    const auto count = static_cast<std::int8_t>(header.raw[3]);
     if (count < 1 || static_cast<std::size_t>(count) > kMaxTitles) return false;
     header.titleCount = static_cast<std::size_t>(count);
-
-    unsigned char rest[kLargestHeader];
-    const std::size_t restSize = HeaderSize(header.titleCount) - 4;
-    if (file.ReadAt(4, rest, restSize) != restSize) return false;
-    for (std::size_t i = 0; i < header.titleCount; ++i) {
-        const unsigned char* slot = rest + i * kTitleSlotSize;
-        // A length above 40 is cut to the slot rather than read into the next one.
-        header.titles[i].assign(reinterpret_cast<const char*>(slot + 1), std::min<std::size_t>(slot[0], kTitleMax));
-        CutAtNul(header.titles[i]);
-    }
-    const unsigned char* after = rest + header.titleCount * kTitleSlotSize;
-    header.marker = static_cast<char>(after[0]);
-    for (std::size_t i = 0; i < kOffsetCount; ++i) header.offsets[i] = Le32(after + 1 + 4 * i);
+    if (got < HeaderSize(header.titleCount)) return false;
+    header.marker = static_cast<char>(header.raw[OffsetTablePosition(header.titleCount) - 1]);
     return true;
 }
 
@@ -168,6 +172,10 @@ bool HasDayText(const PackageEntry& entry) { return !entry.Text.empty() && !entr
 
 void ReadDayEntry(ReadingState& state, const std::filesystem::path& path, PackageEntry& entry,
                   std::string* textOutput) {
+    ReadDayEntry(state, path.c_str(), entry, textOutput);
+}
+
+void ReadDayEntry(ReadingState& state, const char* path, PackageEntry& entry, std::string* textOutput) {
     entry.Text.clear();
     entry.TrailerKind = 0;
     entry.Trailer.clear();
@@ -180,14 +188,15 @@ void ReadDayEntry(ReadingState& state, const std::filesystem::path& path, Packag
     entry.TrailerKind = header.marker;
 
     long long d = ((state.DayIndex % kDayCount) + kDayCount) % kDayCount;
-    if (header.titles[0].compare(0, 17, kReadingPlanPrefix) == 0) {
+    if (header.Title(0).substr(0, 17) == kReadingPlanPrefix) {
         if (state.settings.QuoteMethod != kQuoteDate) return;
         constexpr long long kPlanDays = 365;
         d = ((d - state.settings.PlanOffset) % kPlanDays + kPlanDays) % kPlanDays;
     }
 
-    std::uint64_t pos = header.offsets[static_cast<std::size_t>(d)];
-    const std::uint64_t end = header.offsets[static_cast<std::size_t>(d) + 1];
+    std::uint64_t pos = header.Offset(static_cast<std::size_t>(d));
+    const std::uint64_t end = header.Offset(static_cast<std::size_t>(d) + 1);
+    file.Prefetch(pos, end > pos ? static_cast<std::size_t>(std::min<std::uint64_t>(end - pos, 1u << 16)) : kChunkMax + 1);
     TextChain& chain = entry.Text;
     chain.emplace_back();
     ChunkRead read = ReadChunk(file, pos, chain.back().text);
@@ -208,7 +217,7 @@ void ReadDayEntry(ReadingState& state, const std::filesystem::path& path, Packag
     }
     if (header.marker != 0) SplitTrailer(chain, header.marker, entry.Trailer);
     if (header.marker == '\\') state.QuizPresent = 1;
-    entry.Title = header.titles[static_cast<std::size_t>(d) % header.titleCount];
+    entry.Title = header.Title(static_cast<std::size_t>(d) % header.titleCount);
 
     if (state.settings.SaveFile && textOutput != nullptr) {
         std::string& out = *textOutput;
@@ -224,16 +233,20 @@ void ReadDayEntry(ReadingState& state, const std::filesystem::path& path, Packag
 }
 
 std::string ReadPackageDescription(const std::filesystem::path& path) {
-    PackageFile file(path);
+    PackageFile file(path.c_str());
     if (!file.IsOpen()) return {};
     PackageHeader header;
     if (!ReadHeader(file, header, false)) return {};
-    std::uint64_t pos = header.offsets[kDescriptionEntry];
+    std::uint64_t pos = header.Offset(kDescriptionEntry);
     std::string description;
     ReadChunk(file, pos, description);
     CutAtNul(description);
     std::string result;
-    if (header.titles[0].size() + description.size() + 4 < 254) result = header.titles[0] + ": ";
+    const std::string_view title = header.Title(0);
+    if (title.size() + description.size() + 4 < 254) {
+        result = title;
+        result += ": ";
+    }
     result += description;
     return result;
 }

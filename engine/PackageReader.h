@@ -19,6 +19,9 @@ inline constexpr const char* kReadingPlanPrefix = "Through the Bible";
 void ReadDayEntry(ReadingState& state, const std::filesystem::path& path, PackageEntry& entry,
                   std::string* textOutput);
 
+// The same for a path given as a C string, which spares a load of many packages the path parsing.
+void ReadDayEntry(ReadingState& state, const char* path, PackageEntry& entry, std::string* textOutput);
+
 bool HasDayText(const PackageEntry& entry);
 
 // "Title: description", or the description alone when both would not fit in 253 characters;

@@ -276,11 +276,16 @@ ProfileSnapshot ProfileSnapshot::Read(const std::filesystem::path& file) {
 }
 
 const std::string* ProfileSnapshot::Find(std::string_view section, std::string_view key) const {
+    // Stored names are folded already; the query is folded as it is compared.
+    const auto matches = [](const std::string& folded, std::string_view name) {
+        return folded.size() == name.size() &&
+               std::equal(folded.begin(), folded.end(), name.begin(), [](char f, char c) {
+                   return static_cast<unsigned char>(f) == FoldCase(static_cast<unsigned char>(c));
+               });
+    };
     // The first occurrence wins, as the first section of a name is the one written to.
     for (const auto& e : entries_) {
-        if (profile_detail::ProfileNamesEqual(e.section, section) &&
-            profile_detail::ProfileNamesEqual(e.key, key))
-            return &e.value;
+        if (matches(e.key, key) && matches(e.section, section)) return &e.value;
     }
     return nullptr;
 }
