@@ -29,9 +29,7 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 int MessageBox(const TWindow* owner, std::string_view text, std::string_view caption,
                unsigned style);
 
-// The same, in the form the engine takes for its messages.
-using MessageBoxFn = std::function<int(const std::string& text, const std::string& caption,
-                                       unsigned style)>;
+// The same, in the form the engine takes for its messages (MessageBoxFn).
 MessageBoxFn MessageBoxOwnedBy(const TWindow* owner);
 
 // The ID code that pressing the box's default button gives (MB_DEFBUTTONn of its buttons).

@@ -247,17 +247,23 @@ private:
         return Fail("accelerator table without END");
     }
 
+    // Four numbers from token `first` on: a position and a size in dialog units.
+    bool ReadRect(std::size_t first, int& x, int& y, int& cx, int& cy) const {
+        for (std::size_t i = first; i < first + 4; ++i)
+            if (line_[i].kind != Token::Kind::Number) return false;
+        x = line_[first].number;
+        y = line_[first + 1].number;
+        cx = line_[first + 2].number;
+        cy = line_[first + 3].number;
+        return true;
+    }
+
     bool ParseDialog() {
         if (!Expect(7, "DIALOG") || line_[1].kind != Token::Kind::Word)
             return Fail("DIALOG needs a name, x y cx cy and a caption");
         DialogResource dialog;
         dialog.name = line_[1].text;
-        for (int i = 0; i < 4; ++i)
-            if (line_[2 + i].kind != Token::Kind::Number) return Fail("DIALOG needs x y cx cy");
-        dialog.x = line_[2].number;
-        dialog.y = line_[3].number;
-        dialog.cx = line_[4].number;
-        dialog.cy = line_[5].number;
+        if (!ReadRect(2, dialog.x, dialog.y, dialog.cx, dialog.cy)) return Fail("DIALOG needs x y cx cy");
         if (line_[6].kind != Token::Kind::String) return Fail("DIALOG needs a caption");
         dialog.caption = line_[6].text;
         while (Next()) {
@@ -282,12 +288,7 @@ private:
                 c.kind = *kind;
                 c.id = line_[1].number;
                 c.text = line_[2].text;
-                for (int i = 0; i < 4; ++i)
-                    if (line_[3 + i].kind != Token::Kind::Number) return Fail("a control needs x y cx cy");
-                c.x = line_[3].number;
-                c.y = line_[4].number;
-                c.cx = line_[5].number;
-                c.cy = line_[6].number;
+                if (!ReadRect(3, c.x, c.y, c.cx, c.cy)) return Fail("a control needs x y cx cy");
                 for (std::size_t i = 7; i < line_.size(); ++i) c.styles.push_back(line_[i].text);
                 dialog.controls.push_back(std::move(c));
             } else {

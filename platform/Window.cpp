@@ -166,13 +166,7 @@ void TWindow::Destroy(int /*retValue*/) {
     w->hide();
     // Later: we may be inside one of the widget's own handlers.
     w->deleteLater();
-    impl_->widget = nullptr;
-    impl_->destroying = false;
-    if (parent_) parent_->ChildDestroyed(*this);
-    if (impl_->onDestroyed) {
-        auto notify = impl_->onDestroyed;
-        notify();
-    }
+    Destroyed();
 }
 
 void TWindow::WidgetGone() {
@@ -181,11 +175,15 @@ void TWindow::WidgetGone() {
     impl_->destroying = true;
     CleanupWindow();
     KillAllTimers(this);
+    Destroyed();
+}
+
+void TWindow::Destroyed() {
     impl_->widget = nullptr;
     impl_->destroying = false;
     if (parent_) parent_->ChildDestroyed(*this);
     if (impl_->onDestroyed) {
-        auto notify = impl_->onDestroyed;
+        auto notify = impl_->onDestroyed;  // a copy: the callback may replace itself
         notify();
     }
 }

@@ -127,6 +127,7 @@ private:
     void AddChild(TWindow* child);
     void RemoveChild(TWindow* child);
     void WidgetGone();  // the widget was deleted from outside (e.g. with its Qt parent)
+    void Destroyed();   // the window is gone: tell the parent and the application
 
     TWindow* parent_ = nullptr;
     std::vector<TWindow*> children_;  // not owned
