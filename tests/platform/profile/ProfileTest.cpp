@@ -185,7 +185,11 @@ TEST_F(ProfileTest, WriteThroughSymlinkUpdatesTheTarget) {
 }
 
 TEST_F(ProfileTest, UnreadableFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    // A folder in the file's place cannot be read, even by root.
+    std::filesystem::create_directory(dir_ / "folder.ini");
+    EXPECT_FALSE(WritePrivateProfileString("A", "y", "2", dir_ / "folder.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.ini"));
+    if (::geteuid() == 0) return;
     const auto file = Write("[A]\r\nx=1\r\n");
     ::chmod(file.c_str(), 0);
     EXPECT_FALSE(WritePrivateProfileString("A", "y", "2", file));
