@@ -152,8 +152,9 @@ void TDialog::BuildControls(QWidget& widget, const DialogResource& resource) {
     widget.setFont(font);
     const DialogUnits du = UnitsFor(font);
     widget.setFixedSize(du.X(resource.cx), du.Y(resource.cy));
+    // Placed from the parent window's client area, or the screen's corner without one.
     const QPoint at(du.X(resource.x), du.Y(resource.y));
-    if (QWidget* parent = widget.parentWidget()) widget.move(parent->mapToGlobal(at));
+    if (QWidget* parent = GetParent() ? GetParent()->Widget() : nullptr) widget.move(parent->mapToGlobal(at));
     else widget.move(at);
 
     int radioGroup = 0;

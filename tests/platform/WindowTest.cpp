@@ -192,5 +192,23 @@ TEST(Window, PaintGetsTheScrolledOrigin) {
     EXPECT_NE(QColor(image.pixel(2, 60)), QColor(Qt::black));  // the background below it
 }
 
+TEST(Window, DoubleClicksArriveWithTheirPoint) {
+    Harness harness;
+    class Clicked : public TWindow {
+    public:
+        Clicked() {
+            Responses().LButtonDblClk([this](UINT, TPoint p) { points.push_back(p); });
+        }
+        std::vector<TPoint> points;
+    } window;
+    window.Attr.W = 100;
+    window.Attr.H = 100;
+    ASSERT_TRUE(window.Create());
+    window.Show(SW_SHOW);
+    harness.DoubleClick(window, 5, 7);
+    harness.DoubleClick(window, 90, 60);
+    EXPECT_EQ(window.points, (std::vector<TPoint>{{5, 7}, {90, 60}}));
+}
+
 }  // namespace
 }  // namespace lampstep
