@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -186,8 +187,10 @@ void TFrameWindow::DrawMenuBar() {
 }
 
 bool TFrameWindow::SetIcon(int iconId) {
-    const QIcon icon(QStringLiteral(":/lampstep/icons/%1.xpm").arg(iconId));
-    if (icon.isNull()) return false;
+    // A QIcon of a missing file is not null until drawn: ask for the picture itself.
+    const QPixmap picture(QStringLiteral(":/lampstep/icons/%1.xpm").arg(iconId));
+    if (picture.isNull()) return false;
+    const QIcon icon(picture);
     iconId_ = iconId;
     if (QWidget* w = Widget()) w->setWindowIcon(icon);
     return true;

@@ -1,6 +1,7 @@
 // TDialog and its controls on the real templates, driven through the harness.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -270,6 +271,25 @@ TEST(Dialog, OwnCancelHandlerTakesEscape) {
     harness.OnDialog("STARTDATE", [](DialogDriver& d) { d.PressEscape(); });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
     EXPECT_EQ(dialog.cancels, 1);
+}
+
+TEST(Dialog, TemplatePlacesControlsInDialogUnitsOfItsFont) {
+    Harness harness;
+    TDialog dialog(nullptr, "PACKAGESETTINGS");
+    ASSERT_TRUE(dialog.Create());
+    const QFontMetrics fm(dialog.Widget()->font());
+    const int baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    const int baseY = fm.height();
+    auto px = [](int units, int base, int per) { return (2 * units * base + per) / (2 * per); };
+    struct Case {
+        int id, x, y, cx, cy;
+    };
+    for (const Case c : {Case{1, 133, 14, 32, 12}, Case{101, 6, 15, 58, 54}, Case{104, 106, 68, 21, 31}}) {
+        const QRect r = dialog.Control(c.id)->geometry();
+        EXPECT_EQ(r, QRect(px(c.x, baseX, 4), px(c.y, baseY, 8), px(c.cx, baseX, 4), px(c.cy, baseY, 8))) << c.id;
+    }
+    EXPECT_EQ(dialog.Widget()->size(), QSize(px(170, baseX, 4), px(104, baseY, 8)));
+    dialog.CloseWindow(IDCANCEL);
 }
 
 }  // namespace

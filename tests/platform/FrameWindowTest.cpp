@@ -2,6 +2,7 @@
 // the end of the program.
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QWidget>
 
 #include <csignal>
@@ -166,6 +167,13 @@ TEST_F(Frame, ClosingTheFrameCleansUpTheClientWhileTheFrameStillExists) {
     harness.RunPending();
     EXPECT_FALSE(frame->IsWindow());
     EXPECT_EQ(log, (std::vector<std::string>{"client setup", "client cleanup", "frame still there"}));
+}
+
+TEST_F(Frame, IconsComeFromTheResources) {
+    EXPECT_TRUE(frame->SetIcon(1));
+    EXPECT_FALSE(frame->Widget()->windowIcon().isNull());
+    EXPECT_TRUE(frame->SetIcon(2));
+    EXPECT_FALSE(frame->SetIcon(3));
 }
 
 TEST_F(Frame, TopmostIsTheStaysOnTopHint) {
