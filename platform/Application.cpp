@@ -94,10 +94,19 @@ void TApplication::CloseMainWindowOnSignals() {
     impl_->signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(impl_->signalNotifier.get(), &QSocketNotifier::activated, [this] {
         unsigned char byte = 0;
-        while (::read(g_signalPipe[0], &byte, 1) == 1) {
-        }
+        int signal = 0;
+        while (::read(g_signalPipe[0], &byte, 1) == 1) signal = byte;
         // The normal way: as if the user closed the main window.
-        if (mainWindow_ && mainWindow_->IsWindow()) mainWindow_->SendMessage(WM_CLOSE);
+        if (mainWindow_ && mainWindow_->IsWindow()) {
+            mainWindow_->SendMessage(WM_CLOSE);
+            return;
+        }
+        // Nothing to close yet (a box before the window exists) or any more: the signal
+        // takes its ordinary course, so that the program can always be ended.
+        if (signal != 0) {
+            std::signal(signal, SIG_DFL);
+            std::raise(signal);
+        }
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;

@@ -296,6 +296,13 @@ int TDialog::Execute() {
         return -1;
     }
     QWidget* widget = Widget();
+    // Should the window go with its parent's while it runs, the run ends as cancelled.
+    const QMetaObject::Connection gone = QObject::connect(widget, &QObject::destroyed, [this] {
+        if (!running_) return;
+        running_ = false;
+        result_ = IDCANCEL;
+        if (loop_) loop_->loop.exit(IDCANCEL);
+    });
     if (running_ && widget) {
         widget->setWindowModality(Qt::ApplicationModal);
         widget->show();
@@ -309,6 +316,7 @@ int TDialog::Execute() {
             loop_ = nullptr;
         }
     }
+    QObject::disconnect(gone);
     if (running_) {
         // Nobody ended it: as if cancelled.
         running_ = false;

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
@@ -32,27 +34,48 @@ protected:
         event->ignore();
         if (OwnerOf(this) == &owner_) owner_.SendMessage(WM_CLOSE);
     }
+    // The saved size is the outer size: take the window manager's frame off it as soon as
+    // the frame is known. On X11 that may be only after the window shows, so keep asking
+    // until the window is first activated.
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
-        if (adjusted_) return;
-        adjusted_ = true;
-        // The saved size is the outer size: take the window manager's frame off it once the
-        // frame is known.
-        QTimer::singleShot(0, this, [this] {
-            const QRect outer = frameGeometry();
-            const QRect inner = geometry();
-            const int dw = outer.width() - inner.width();
-            const int dh = outer.height() - inner.height();
-            if ((dw > 0 || dh > 0) && owner_.Attr.W > 0 && owner_.Attr.H > 0 &&
-                owner_.Attr.W != CW_USEDEFAULT && owner_.Attr.H != CW_USEDEFAULT)
-                resize(std::max(1, owner_.Attr.W - dw), std::max(1, owner_.Attr.H - dh));
-        });
+        QTimer::singleShot(0, this, [this] { FitOuterSize(); });
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        FitOuterSize();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        FitOuterSize();
+    }
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+            FitOuterSize();
+            fitted_ = true;
+        }
     }
 
 private:
+    void FitOuterSize() {
+        if (fitted_ || !isVisible()) return;
+        const int w = owner_.Attr.W;
+        const int h = owner_.Attr.H;
+        if (w == CW_USEDEFAULT || h == CW_USEDEFAULT || w <= 0 || h <= 0) {
+            fitted_ = true;
+            return;
+        }
+        const int dw = frameGeometry().width() - geometry().width();
+        const int dh = frameGeometry().height() - geometry().height();
+        if (dw <= 0 && dh <= 0) return;  // not known yet
+        fitted_ = true;
+        resize(std::max(1, w - dw), std::max(1, h - dh));
+    }
+
     TFrameWindow& owner_;
     QVBoxLayout* layout_;
-    bool adjusted_ = false;
+    bool fitted_ = false;
 };
 
 namespace {

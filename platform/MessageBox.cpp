@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -69,24 +70,33 @@ int MessageBox(const TWindow* owner, std::string_view text, std::string_view cap
     if (Handler()) return Handler()(request);
 
     QWidget* parent = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
-    QMessageBox box(IconOf(style), ToQt(request.caption), ToQt(request.text), QMessageBox::NoButton,
-                    parent);
+    // Owned by the owner's window, which may go while the box is up (a signal closing the
+    // program): a guarded pointer then tells us.
+    QMessageBox standalone;
+    QPointer<QMessageBox> box = &standalone;
+    if (parent) box = new QMessageBox(parent);
+    box->setIcon(IconOf(style));
+    box->setWindowTitle(ToQt(request.caption));
+    box->setText(ToQt(request.text));
     const auto buttons = ButtonsOf(style);
     QAbstractButton* escape = nullptr;
     for (const auto& spec : buttons) {
-        QPushButton* b = box.addButton(spec.button);
+        QPushButton* b = box->addButton(spec.button);
         if (spec.result == IDCANCEL || buttons.size() == 1) escape = b;
     }
-    box.setDefaultButton(qobject_cast<QPushButton*>(box.button(buttons[DefaultIndex(style, buttons.size())].button)));
+    box->setDefaultButton(buttons[DefaultIndex(style, buttons.size())].button);
     // As on Windows, Escape answers only where there is a Cancel (or a lone OK).
-    if (escape) box.setEscapeButton(escape);
-    if (style & (MB_TASKMODAL | MB_SYSTEMMODAL)) box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    const QAbstractButton* clicked = box.clickedButton();
+    if (escape) box->setEscapeButton(escape);
+    if (style & (MB_TASKMODAL | MB_SYSTEMMODAL)) box->setWindowModality(Qt::ApplicationModal);
+    box->exec();
+    const int fallback = escape ? (buttons.size() == 1 ? IDOK : IDCANCEL) : DefaultButtonResult(style);
+    if (!box) return fallback;
+    const QAbstractButton* clicked = box->clickedButton();
+    int result = fallback;  // closed without a button: what Escape would give
     for (const auto& spec : buttons)
-        if (clicked && box.button(spec.button) == clicked) return spec.result;
-    // Closed without a button: what Escape would give, else the default.
-    return escape ? (buttons.size() == 1 ? IDOK : IDCANCEL) : DefaultButtonResult(style);
+        if (clicked && box->button(spec.button) == clicked) result = spec.result;
+    if (box != &standalone) box->deleteLater();
+    return result;
 }
 
 MessageBoxFn MessageBoxOwnedBy(const TWindow* owner) {

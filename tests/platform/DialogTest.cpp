@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/Hooks.h"
 #include "platform/testing/Harness.h"
 
 namespace lampstep {
@@ -271,6 +273,26 @@ TEST(Dialog, OwnCancelHandlerTakesEscape) {
     harness.OnDialog("STARTDATE", [](DialogDriver& d) { d.PressEscape(); });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
     EXPECT_EQ(dialog.cancels, 1);
+}
+
+// Without the harness's driver: the real modal loop, and the real message box.
+TEST(Dialog, ARunEndsWhenItsParentWindowGoes) {
+    Harness harness;
+    const ModalDriver previous = SetModalDriver(nullptr);
+    TWindow parent;
+    ASSERT_TRUE(parent.Create());
+    TDialog dialog(&parent, "STARTDATE");
+    QTimer::singleShot(0, [&] { parent.Destroy(); });
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    EXPECT_FALSE(dialog.IsWindow());
+
+    // A message box whose owner goes while it is up returns rather than crashing.
+    ASSERT_TRUE(parent.Create());
+    const MessageBoxHandler recorder = SetMessageBoxHandler(nullptr);
+    QTimer::singleShot(0, [&] { parent.Destroy(); });
+    EXPECT_EQ(parent.MessageBox("Disconnected.", "", MB_ICONINFORMATION), IDOK);
+    SetMessageBoxHandler(recorder);
+    SetModalDriver(previous);
 }
 
 TEST(Dialog, TemplatePlacesControlsInDialogUnitsOfItsFont) {

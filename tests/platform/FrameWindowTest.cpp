@@ -2,10 +2,12 @@
 // the end of the program.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QWidget>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,19 @@ TEST(Application, TerminationSignalClosesTheMainWindowTheNormalWay) {
     EXPECT_EQ(app.Run(), 7);
     EXPECT_EQ(log, (std::vector<std::string>{"init main window", "client setup", "client cleanup",
                                              "frame still there", "term instance 0"}));
+}
+
+TEST(ApplicationDeathTest, ASignalBeforeAnyMainWindowTakesItsOrdinaryCourse) {
+    // A box shown before the window exists must not make the program unstoppable.
+    EXPECT_EXIT(
+        {
+            TApplication app;
+            app.CloseMainWindowOnSignals();
+            std::raise(SIGTERM);
+            for (int i = 0; i < 1000; ++i) QCoreApplication::processEvents();
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
 }
 
 }  // namespace
