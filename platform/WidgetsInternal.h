@@ -36,6 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -43,6 +44,7 @@ private:
     QScrollBar* vbar_ = nullptr;
     bool erase_ = true;
     bool syncing_ = false;
+    int wheelDelta_ = 0;  // part of a notch not scrolled yet (high-resolution wheels)
 };
 
 // Marks a widget as the window of `owner`, so that any of the framework's widget kinds can

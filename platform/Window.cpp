@@ -7,10 +7,13 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QStyle>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/MessageBox.h"
 #include "platform/Dialog.h"
@@ -461,6 +464,27 @@ void WindowWidget::resizeEvent(QResizeEvent* event) {
     const QRect area = ClientArea();
     owner_->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.width(), area.height()));
     SyncScrollBar();
+}
+
+// The wheel scrolls as the scroll bar's arrows do, a few text lines' worth per notch, so a
+// desktop mouse works on a window whose scroller knew only the bar.
+void WindowWidget::wheelEvent(QWheelEvent* event) {
+    constexpr int kPixelsPerWheelLine = 16;
+    constexpr int kDeltaPerNotch = 120;
+    TScroller* s = owner_ ? owner_->GetScroller() : nullptr;
+    if (!s || !vbar_ || !vbar_->isVisible() || s->YUnit() <= 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    wheelDelta_ += event->angleDelta().y();
+    const int notches = wheelDelta_ / kDeltaPerNotch;
+    wheelDelta_ -= notches * kDeltaPerNotch;
+    const int linesPerNotch = QApplication::wheelScrollLines() * kPixelsPerWheelLine / s->YUnit();
+    const int code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int i = 0, n = std::abs(notches) * std::max(1, linesPerNotch); i < n && owner_; ++i) {
+        owner_->SendMessage(WM_VSCROLL, static_cast<WPARAM>(code), 0);
+    }
+    event->accept();
 }
 
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,6 +1,8 @@
 // TScroller: the ranges, positions and page sizes the reading window relies on.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/Scroller.h"
@@ -93,6 +95,35 @@ TEST_F(ScrolledWindow, TheScrollBarFollowsTheRange) {
     scroller->SetRange(0, 0);
     harness.RunPending();
     EXPECT_EQ(window.GetClientRect().Width(), fullWidth);
+}
+
+}  // namespace
+}  // namespace lampstep
+
+namespace lampstep {
+namespace {
+
+TEST_F(ScrolledWindow, TheMouseWheelScrollsByLinesAndStopsAtTheEnds) {
+    ResizeClient(100);
+    scroller->SetRange(0, 100);
+    harness.RunPending();
+    const auto wheel = [&](int delta) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, window.Widget()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.Widget(), &event);
+    };
+    wheel(-120);  // one notch towards the user: down
+    const long oneNotch = scroller->YPos();
+    EXPECT_GT(oneNotch, 0);
+    wheel(-60);  // half a notch waits for the other half
+    EXPECT_EQ(scroller->YPos(), oneNotch);
+    wheel(-60);
+    EXPECT_EQ(scroller->YPos(), std::min(2 * oneNotch, 100L));
+    for (int i = 0; i < 50; ++i) wheel(-120);
+    EXPECT_EQ(scroller->YPos(), 100);
+    for (int i = 0; i < 50; ++i) wheel(120);
+    EXPECT_EQ(scroller->YPos(), 0);
 }
 
 }  // namespace
