@@ -22,7 +22,7 @@
 #include "platform/Services.h"
 #include "platform/WidgetsInternal.h"
 #include "platform/gdi/TDC.h"
-#include "platform/gdi/Windows1252.h"
+#include "platform/text/Windows1252.h"
 
 namespace lampstep {
 

@@ -2,7 +2,7 @@
 // device context and PaintDay, against Qt's own QTextLayout doing the same paragraphs in the
 // same fonts into the same kind of image. Prints both and their ratio.
 #include "platform/gdi/TDC.h"
-#include "platform/gdi/Windows1252.h"
+#include "platform/text/Windows1252.h"
 #include "window/DayPainter.h"
 
 #include <QGuiApplication>

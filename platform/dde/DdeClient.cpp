@@ -17,7 +17,7 @@
 
 #include "platform/dde/DdeBusName.h"
 #include "platform/dde/DdeClientEvents.h"
-#include "platform/dde/DdeText.h"
+#include "platform/text/Windows1252.h"
 #include "platform/dde/Ddeml.h"
 #include "platform/dde/SessionBus.h"
 
@@ -248,7 +248,7 @@ HCONV DdeConnect(DWORD instance, HSZ service, HSZ topic, const void* /*context*/
     const std::optional<std::string> busName = DdeServiceBusName(*serviceName);
     if (!busName) return 0;
     QDBusMessage call = MethodCall(QString::fromLatin1(busName->c_str()), "Connect");
-    call << DdeTextToUnicode(*topicName);
+    call << FromWindows1252(*topicName);
     const QDBusMessage reply = CallAndWait(instance, call, kConnectTimeoutMs);
     CheckBus(instance, reply);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1 ||
@@ -290,7 +290,7 @@ HDDEDATA DdeClientTransaction(const void* data, DWORD length, HCONV conversation
     if (type == XTYP_REQUEST || type == XTYP_POKE) {
         const std::string* name = FindString(c.instance, item);
         if (!name) return 0;
-        itemName = DdeTextToUnicode(*name);
+        itemName = FromWindows1252(*name);
     }
     QDBusMessage call;
     switch (type) {

@@ -7,7 +7,7 @@
 
 #include "platform/dde/DdeBusName.h"
 #include "platform/dde/DdeServerObject.h"
-#include "platform/dde/DdeText.h"
+#include "platform/text/Windows1252.h"
 #include "platform/dde/SessionBus.h"
 
 namespace lampstep {
@@ -16,7 +16,7 @@ namespace {
 std::string Bytes(const QByteArray& data) { return std::string(data.constData(), static_cast<std::size_t>(data.size())); }
 
 // Names on the bus that have no Windows-1252 form cannot name anything we serve.
-std::optional<std::string> Name(const QString& text) { return DdeTextFromUnicode(text); }
+std::optional<std::string> Name(const QString& text) { return ToWindows1252(text); }
 
 }  // namespace
 

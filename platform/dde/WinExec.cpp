@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "platform/dde/DdeBusName.h"
-#include "platform/dde/DdeText.h"
+#include "platform/text/Windows1252.h"
 #include "platform/dde/SessionBus.h"
 
 namespace lampstep {
@@ -69,7 +69,7 @@ unsigned WinExec(std::string_view name, int /*show*/) {
     }
     // File names on this system are UTF-8.
     const auto fileName = [](std::string_view text) {
-        return QFile::encodeName(DdeTextToUnicode(text)).toStdString();
+        return QFile::encodeName(FromWindows1252(text)).toStdString();
     };
     std::optional<std::string> program = SearchPath(fileName(name));
     if (!program) program = SearchPath(fileName(LowerAscii(name)));

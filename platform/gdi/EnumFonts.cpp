@@ -1,6 +1,6 @@
 #include "platform/gdi/EnumFonts.h"
 
-#include "platform/gdi/Windows1252.h"
+#include "platform/text/Windows1252.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "platform/gdi/TDC.h"
 
-#include "platform/gdi/Windows1252.h"
+#include "platform/text/Windows1252.h"
 
 #include <QColor>
 #include <QFontDatabase>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dde/DdeServer.h"
-#include "platform/dde/DdeText.h"
+#include "platform/text/Windows1252.h"
 #include "tools/concordance-peer/ConcordancePeer.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     // Names and texts are Windows-1252 inside, as in the program; the command line is not.
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
-        const std::optional<std::string> arg = DdeTextFromUnicode(QString::fromLocal8Bit(argv[i]));
+        const std::optional<std::string> arg = ToWindows1252(QString::fromLocal8Bit(argv[i]));
         if (!arg) {
             std::fprintf(stderr, "concordance-peer: %s has characters outside Windows-1252\n", argv[i]);
             return 2;

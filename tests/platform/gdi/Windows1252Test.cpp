@@ -1,4 +1,4 @@
-#include "platform/gdi/Windows1252.h"
+#include "platform/text/Windows1252.h"
 
 #include <gtest/gtest.h>
 

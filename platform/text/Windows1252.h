@@ -1,5 +1,6 @@
 #pragma once
-// Texts stay Windows-1252 bytes inside the program; these convert them at the Qt boundary.
+// Texts stay Windows-1252 bytes inside the program; these convert them at the Qt boundary:
+// drawing, widgets, the clipboard and names on the bus.
 #include <QString>
 
 #include <optional>
