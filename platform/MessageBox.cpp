@@ -80,9 +80,9 @@ int MessageBox(const TWindow* owner, std::string_view text, std::string_view cap
     box->setText(ToQt(request.text));
     const auto buttons = ButtonsOf(style);
     QAbstractButton* escape = nullptr;
-    for (const auto& spec : buttons) {
-        QPushButton* b = box->addButton(spec.button);
-        if (spec.result == IDCANCEL || buttons.size() == 1) escape = b;
+    for (const auto& choice : buttons) {
+        QPushButton* b = box->addButton(choice.button);
+        if (choice.result == IDCANCEL || buttons.size() == 1) escape = b;
     }
     box->setDefaultButton(buttons[DefaultIndex(style, buttons.size())].button);
     // As on Windows, Escape answers only where there is a Cancel (or a lone OK).
@@ -93,8 +93,8 @@ int MessageBox(const TWindow* owner, std::string_view text, std::string_view cap
     if (!box) return fallback;
     const QAbstractButton* clicked = box->clickedButton();
     int result = fallback;  // closed without a button: what Escape would give
-    for (const auto& spec : buttons)
-        if (clicked && box->button(spec.button) == clicked) result = spec.result;
+    for (const auto& choice : buttons)
+        if (clicked && box->button(choice.button) == clicked) result = choice.result;
     if (box != &standalone) box->deleteLater();
     return result;
 }
