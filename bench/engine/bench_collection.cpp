@@ -105,6 +105,8 @@ BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 // Keeps each benchmark's time per iteration so the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the figures end up in logs, where colour codes are noise.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)

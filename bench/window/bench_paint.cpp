@@ -133,6 +133,8 @@ BENCHMARK(BM_QTextLayout)->Unit(benchmark::kMillisecond);
 // Keeps each run's time per iteration so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the figures end up in logs, where colour codes are noise.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
