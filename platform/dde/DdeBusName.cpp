@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/text/Windows1252Case.h"
+
 namespace lampstep {
 
 std::optional<std::string> DdeServiceBusName(std::string_view service) {
@@ -9,8 +11,8 @@ std::optional<std::string> DdeServiceBusName(std::string_view service) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string element;
     for (const char c : service) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - 'a' + 'A');
+        // Folded before escaping, so that names equal but for case reach the same server.
+        const unsigned char byte = Windows1252ToUpper(static_cast<unsigned char>(c));
         if ((byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')) {
             element += static_cast<char>(byte);
         } else {

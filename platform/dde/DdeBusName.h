@@ -16,8 +16,9 @@ inline constexpr const char* kDdeErrorNotProcessed = "org.lampstep.dde.Error.Not
 inline constexpr std::size_t kMaxBusNameLength = 255;  // the bus's own limit
 
 // The bus name of a service (Windows-1252 bytes): the prefix, then the name in upper case
-// with every byte other than A-Z and 0-9 written as '_' and two lower-case hex digits, and a
-// '_' in front when that starts with a digit. Empty when the result is no valid bus name.
+// (accented letters too) with every byte other than A-Z and 0-9 written as '_' and two
+// lower-case hex digits, and a '_' in front when that starts with a digit. Empty when the
+// result is no valid bus name.
 std::optional<std::string> DdeServiceBusName(std::string_view service);
 
 }  // namespace lampstep

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/system/Folders.h"
+#include "platform/text/Windows1252Case.h"
 
 namespace lampstep {
 
@@ -27,22 +28,9 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-// Windows-1252 upper case: ASCII and the accented Latin letters compare alike in either case.
-unsigned char FoldCase(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-    switch (c) {
-        case 0x9A: return 0x8A;  // s caron
-        case 0x9C: return 0x8C;  // oe
-        case 0x9E: return 0x8E;  // z caron
-        case 0xFF: return 0x9F;  // y diaeresis
-        default: return c;
-    }
-}
-
 std::string Fold(std::string_view s) {
     std::string out(s);
-    for (auto& c : out) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+    for (auto& c : out) c = static_cast<char>(Windows1252ToUpper(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -179,7 +167,8 @@ namespace profile_detail {
 bool ProfileNamesEqual(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldCase(static_cast<unsigned char>(x)) == FoldCase(static_cast<unsigned char>(y));
+               return Windows1252ToUpper(static_cast<unsigned char>(x)) ==
+                      Windows1252ToUpper(static_cast<unsigned char>(y));
            });
 }
 
@@ -280,7 +269,7 @@ const std::string* ProfileSnapshot::Find(std::string_view section, std::string_v
     const auto matches = [](const std::string& folded, std::string_view name) {
         return folded.size() == name.size() &&
                std::equal(folded.begin(), folded.end(), name.begin(), [](char f, char c) {
-                   return static_cast<unsigned char>(f) == FoldCase(static_cast<unsigned char>(c));
+                   return static_cast<unsigned char>(f) == Windows1252ToUpper(static_cast<unsigned char>(c));
                });
     };
     // The first occurrence wins, as the first section of a name is the one written to.

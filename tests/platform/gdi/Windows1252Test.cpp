@@ -1,4 +1,5 @@
 #include "platform/text/Windows1252.h"
+#include "platform/text/Windows1252Case.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,18 @@ TEST(Windows1252, MapsTheCodePageCharacters) {
 TEST(Windows1252, RefusesCharactersOutsideTheCodePage) {
     EXPECT_FALSE(ToWindows1252(QString::fromUtf16(u"\u0391\u03B2")).has_value());
     EXPECT_FALSE(ToWindows1252(QString::fromUtf16(u"ok \u4E2D")).has_value());
+}
+
+// Upper case agrees with Unicode's wherever the code page holds the capital letter (ÿ's is
+// Ÿ at 0x9F); letters without one in the code page (ß, µ) stay as they are.
+TEST(Windows1252, UpperCaseAgreesWithUnicode) {
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        const QChar upper = QChar(Windows1252ToUnicode(byte)).toUpper();
+        const std::optional<std::string> expected = ToWindows1252(QString(upper));
+        const char folded = static_cast<char>(Windows1252ToUpper(byte));
+        EXPECT_EQ(std::string(1, folded), expected.value_or(std::string(1, static_cast<char>(byte)))) << b;
+    }
 }
 
 }  // namespace
