@@ -15,27 +15,22 @@ void AppendChunk(std::string& out, const std::string& text) {
     out += text;
 }
 
-std::optional<std::string> Fail(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-    return std::nullopt;
-}
-
 }  // namespace
 
-std::optional<std::string> BuildPackageBytes(const PackageImage& image, std::string* error) {
-    if (!IsAcceptedKind(image.Kind)) return Fail(error, "kind " + std::to_string(image.Kind) + " is not accepted");
+Result<std::string> BuildPackageBytes(const PackageImage& image) {
+    if (!IsAcceptedKind(image.Kind)) return Error("kind " + std::to_string(image.Kind) + " is not accepted");
     if (image.Titles.empty() || image.Titles.size() > kMaxTitles)
-        return Fail(error, "a package has 1 to 7 titles, not " + std::to_string(image.Titles.size()));
+        return Error("a package has 1 to 7 titles, not " + std::to_string(image.Titles.size()));
     for (std::size_t i = 0; i < image.Titles.size(); ++i) {
         const auto& title = image.Titles[i];
         if (title.Text.size() > kTitleSlotSize - 1)
-            return Fail(error, "title " + std::to_string(i + 1) + " has " + std::to_string(title.Text.size()) +
-                                   " characters; at most 40 fit");
+            return Error("title " + std::to_string(i + 1) + " has " + std::to_string(title.Text.size()) +
+                         " characters; at most 40 fit");
         if (!title.Padding.empty() && title.Padding.size() != kTitleSlotSize - 1 - title.Text.size())
-            return Fail(error, "the padding of title " + std::to_string(i + 1) + " must fill the slot's " +
-                                   std::to_string(kTitleSlotSize - 1 - title.Text.size()) + " bytes");
+            return Error("the padding of title " + std::to_string(i + 1) + " must fill the slot's " +
+                         std::to_string(kTitleSlotSize - 1 - title.Text.size()) + " bytes");
     }
-    if (image.Description.size() > kDescriptionMax) return Fail(error, "the description is longer than 255 bytes");
+    if (image.Description.size() > kDescriptionMax) return Error("the description is longer than 255 bytes");
 
     const std::size_t n = image.Titles.size();
     std::string out(HeaderSize(n), '\0');
@@ -55,18 +50,18 @@ std::optional<std::string> BuildPackageBytes(const PackageImage& image, std::str
 
     constexpr std::uint64_t kMaxFile = 0xFFFFFFFFu;
     for (std::size_t d = 0; d < kPackageDays; ++d) {
-        if (out.size() > kMaxFile) return Fail(error, "the package outgrows the 4 GB its offsets can reach");
+        if (out.size() > kMaxFile) return Error("the package outgrows the 4 GB its offsets can reach");
         PutLe32(out, table + 4 * d, static_cast<std::uint32_t>(out.size()));
         const auto& chunks = image.Days[d];
         if (chunks.empty()) AppendChunk(out, {});
         for (const auto& chunk : chunks) {
             if (chunk.size() > kChunkMax)
-                return Fail(error, "day " + std::to_string(d) + " has a chunk of " + std::to_string(chunk.size()) +
-                                       " bytes; at most 255 fit");
+                return Error("day " + std::to_string(d) + " has a chunk of " + std::to_string(chunk.size()) +
+                             " bytes; at most 255 fit");
             AppendChunk(out, chunk);
         }
     }
-    if (out.size() > kMaxFile) return Fail(error, "the package outgrows the 4 GB its offsets can reach");
+    if (out.size() > kMaxFile) return Error("the package outgrows the 4 GB its offsets can reach");
     PutLe32(out, table + 4 * kDescriptionEntry, static_cast<std::uint32_t>(out.size()));
     for (std::size_t i = 0; i < image.SpareOffsets.size(); ++i)
         PutLe32(out, table + 4 * (kDescriptionEntry + 1 + i), image.SpareOffsets[i]);
@@ -75,17 +70,14 @@ std::optional<std::string> BuildPackageBytes(const PackageImage& image, std::str
     return out;
 }
 
-bool WritePackageFile(const std::filesystem::path& path, const PackageImage& image, std::string* error) {
-    const auto bytes = BuildPackageBytes(image, error);
-    if (!bytes) return false;
+Result<void> WritePackageFile(const std::filesystem::path& path, const PackageImage& image) {
+    const auto bytes = BuildPackageBytes(image);
+    if (!bytes) return bytes.Error();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     file.close();
-    if (!file) {
-        if (error) *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    if (!file) return Error("cannot write " + path.string());
+    return {};
 }
 
 }  // namespace lampstep

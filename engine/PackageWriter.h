@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/DayCollection.h"
 #include "engine/PackageFormat.h"
+#include "platform/Result.h"
 
 namespace lampstep {
 
@@ -29,11 +29,11 @@ struct PackageImage {
     std::string Trailing;                                   // bytes after the description
 };
 
-// The package's bytes, with the day entries back to back after the header; nothing and a
-// message in error when the image breaks a limit of the format.
-std::optional<std::string> BuildPackageBytes(const PackageImage& image, std::string* error = nullptr);
+// The package's bytes, with the day entries back to back after the header; an error naming the
+// limit of the format that the image breaks.
+Result<std::string> BuildPackageBytes(const PackageImage& image);
 
-// Builds the package and writes it to path; false with a message in error when it cannot.
-bool WritePackageFile(const std::filesystem::path& path, const PackageImage& image, std::string* error = nullptr);
+// Builds the package and writes it to path.
+Result<void> WritePackageFile(const std::filesystem::path& path, const PackageImage& image);
 
 }  // namespace lampstep

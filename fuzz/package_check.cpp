@@ -7,9 +7,10 @@ using namespace lampstep;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    PackageImage image;
-    std::vector<std::string> problems;
-    InspectPackage(bytes, image, problems);
-    if (problems.empty()) fuzz::Require(BuildPackageBytes(image) == std::string(bytes));
+    const Result<PackageImage> image = InspectPackage(bytes);
+    if (image) {
+        const Result<std::string> rebuilt = BuildPackageBytes(*image);
+        fuzz::Require(rebuilt && *rebuilt == bytes);
+    }
     return 0;
 }

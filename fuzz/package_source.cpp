@@ -7,20 +7,18 @@
 using namespace lampstep;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    PackageImage image;
-    std::vector<SourceError> errors;
-    if (!ParsePackageSource(std::string_view(reinterpret_cast<const char*>(data), size), image, errors)) {
-        fuzz::Require(!errors.empty());
+    const Result<PackageImage> image = ParsePackageSource(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!image) {
+        fuzz::Require(!image.Error().Problems().empty());
         return 0;
     }
-    const auto bytes = BuildPackageBytes(image);
-    fuzz::Require(bytes.has_value());
-    PackageImage inspected;
-    std::vector<std::string> problems;
-    InspectPackage(*bytes, inspected, problems);
-    fuzz::Require(problems.empty());
-    PackageImage reparsed;
-    fuzz::Require(ParsePackageSource(FormatPackageSource(inspected), reparsed, errors));
-    fuzz::Require(BuildPackageBytes(reparsed) == bytes);
+    const Result<std::string> bytes = BuildPackageBytes(*image);
+    fuzz::Require(bytes.Ok());
+    const Result<PackageImage> inspected = InspectPackage(*bytes);
+    fuzz::Require(inspected.Ok());
+    const Result<PackageImage> reparsed = ParsePackageSource(FormatPackageSource(*inspected));
+    fuzz::Require(reparsed.Ok());
+    const Result<std::string> rebuilt = BuildPackageBytes(*reparsed);
+    fuzz::Require(rebuilt && *rebuilt == *bytes);
     return 0;
 }

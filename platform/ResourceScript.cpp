@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 #include "platform/Resources.h"
@@ -23,7 +24,7 @@ public:
     explicit Lexer(std::string_view text) : text_(text) {}
 
     // Tokens of one line at a time keep statements line-based.
-    bool NextLine(std::vector<Token>& tokens, std::optional<ResourceError>& error) {
+    bool NextLine(std::vector<Token>& tokens, std::optional<Problem>& error) {
         tokens.clear();
         while (pos_ < text_.size()) {
             ++line_;
@@ -39,7 +40,7 @@ public:
 
 private:
     bool Split(std::string_view line, std::vector<Token>& tokens,
-               std::optional<ResourceError>& error) {
+               std::optional<Problem>& error) {
         std::size_t i = 0;
         while (i < line.size()) {
             const char c = line[i];
@@ -61,7 +62,7 @@ private:
                     t.text.push_back(d);
                 }
                 if (!closed) {
-                    error = ResourceError{line_, "unterminated string"};
+                    error = Problem{static_cast<std::size_t>(line_), "unterminated string"};
                     return false;
                 }
                 tokens.push_back(std::move(t));
@@ -133,7 +134,7 @@ class Parser {
 public:
     Parser(std::string_view text, ResourceScript& script) : lexer_(text), script_(script) {}
 
-    std::optional<ResourceError> Run() {
+    std::optional<Problem> Run() {
         while (Next()) {
             const Token& head = line_[0];
             if (IsWord(head, "MENU")) {
@@ -153,7 +154,7 @@ public:
 private:
     bool Next() { return !error_ && lexer_.NextLine(line_, error_); }
     bool Fail(std::string message) {
-        if (!error_) error_ = ResourceError{lexer_.Line(), std::move(message)};
+        if (!error_) error_ = Problem{static_cast<std::size_t>(lexer_.Line()), std::move(message)};
         return false;
     }
     bool Expect(std::size_t count, std::string_view what) {
@@ -301,7 +302,7 @@ private:
     Lexer lexer_;
     ResourceScript& script_;
     std::vector<Token> line_;
-    std::optional<ResourceError> error_;
+    std::optional<Problem> error_;
 };
 
 }  // namespace
@@ -316,8 +317,9 @@ const ControlResource* DialogResource::Find(int id) const {
     return nullptr;
 }
 
-std::optional<ResourceError> ParseResourceScript(std::string_view text, ResourceScript& script) {
-    return Parser(text, script).Run();
+Result<void> ParseResourceScript(std::string_view text, ResourceScript& script) {
+    if (std::optional<Problem> error = Parser(text, script).Run()) return Error(std::vector<Problem>{std::move(*error)});
+    return {};
 }
 
 }  // namespace lampstep

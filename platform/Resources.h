@@ -20,10 +20,11 @@
 //
 // Strings take \t, \n, \" and \\ escapes; # starts a comment.
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Result.h"
 
 namespace lampstep {
 
@@ -99,13 +100,9 @@ struct ResourceScript {
     std::map<std::string, DialogResource, std::less<>> dialogs;
 };
 
-struct ResourceError {
-    int line = 0;
-    std::string message;
-};
-
-// Adds the resources of `text` to `script`; the first error stops the reading.
-std::optional<ResourceError> ParseResourceScript(std::string_view text, ResourceScript& script);
+// Adds the resources of `text` to `script`; the first mistake stops the reading and is the error,
+// with its line.
+Result<void> ParseResourceScript(std::string_view text, ResourceScript& script);
 
 // Every resource built into the program (parsed once). Names compare case-insensitively,
 // as resource names do on Windows.

@@ -31,9 +31,12 @@ ResourceScript LoadAll() {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QByteArray data = file.readAll();
-        if (auto error = ParseResourceScript(std::string_view(data.constData(), static_cast<std::size_t>(data.size())), script)) {
+        const Result<void> read =
+            ParseResourceScript(std::string_view(data.constData(), static_cast<std::size_t>(data.size())), script);
+        if (!read) {
             // Built-in data: a mistake in it is the developer's, so say where.
-            std::fprintf(stderr, "lampstep: %s:%d: %s\n", qPrintable(path), error->line, error->message.c_str());
+            const Problem& problem = read.Error().Problems().front();
+            std::fprintf(stderr, "lampstep: %s:%zu: %s\n", qPrintable(path), problem.line, problem.message.c_str());
         }
     }
     return script;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -37,7 +38,11 @@ public:
             }
             char name[32];
             std::snprintf(name, sizeof name, "PKG%04d.LSP", p);
-            WritePackageFile(dir_ / name, image);
+            // Timing a folder with missing packages would measure something else.
+            if (const Result<void> written = WritePackageFile(dir_ / name, image); !written) {
+                std::fprintf(stderr, "bench_collection: %s\n", written.Error().Message().c_str());
+                std::exit(1);
+            }
         }
         std::ofstream(dir_ / "LAMPSTEP.INI") << "[Lampstep]\r\nEveryStartup=1\r\nJustifyText=1\r\nQuoteMethod=Date\r\n"
                                                 "pkg0001.lsp_fontname=Times New Roman\r\npkg0001.lsp_fontsize=12\r\n";

@@ -10,12 +10,12 @@ namespace lampstep {
 namespace {
 
 TEST(ConcordancePeerOptions, ReadsEveryOption) {
-    PeerOptions options;
-    const auto error = ParsePeerOptions({"--service", "My Bible", "--protocol", "logos", "--version", "01.50",
-                                         "--translations", " KJV  NIV ", "--reject-translation", "--reject-goto",
-                                         "--silent", "--end-after", "3", "--log", "/tmp/x.log"},
-                                        options);
-    ASSERT_FALSE(error.has_value()) << *error;
+    const Result<PeerOptions> parsed =
+        ParsePeerOptions({"--service", "My Bible", "--protocol", "logos", "--version", "01.50", "--translations",
+                          " KJV  NIV ", "--reject-translation", "--reject-goto", "--silent", "--end-after", "3",
+                          "--log", "/tmp/x.log"});
+    ASSERT_TRUE(parsed) << parsed.Error().Message();
+    const PeerOptions& options = *parsed;
     EXPECT_EQ(options.service, "My Bible");
     EXPECT_EQ(options.protocol, PeerProtocol::Logos);
     EXPECT_EQ(options.version, "01.50");
@@ -37,10 +37,7 @@ TEST(ConcordancePeerOptions, RefusesWhatItCannotHonour) {
         {"--service", "QVWIN", "--protocol", "parsons", "--end-after", "2x"},
         {"--service", "QVWIN", "--protocol", "parsons", "--verbose"},
     };
-    for (const auto& args : refused) {
-        PeerOptions options;
-        EXPECT_TRUE(ParsePeerOptions(args, options).has_value()) << args.back();
-    }
+    for (const auto& args : refused) EXPECT_FALSE(ParsePeerOptions(args)) << args.back();
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ protected:
     void WriteIni(const std::string& contents) { WriteFile(state_.SettingsFile(), contents); }
     std::filesystem::path AddPackage(const std::string& name, const PackageImage& image) {
         const auto path = state_.packageDir / name;
-        std::string error;
-        EXPECT_TRUE(WritePackageFile(path, image, &error)) << error;
+        const Result<void> written = WritePackageFile(path, image);
+        EXPECT_TRUE(written) << written.Error().Message();
         return path;
     }
 

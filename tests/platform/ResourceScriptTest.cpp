@@ -8,7 +8,7 @@ namespace {
 
 TEST(ResourceScript, ReadsMenusAcceleratorsAndDialogs) {
     ResourceScript script;
-    const auto error = ParseResourceScript(R"(
+    const Result<void> read = ParseResourceScript(R"(
 # comment
 MENU M
   POPUP "&File"
@@ -30,8 +30,8 @@ DIALOG D 1 2 30 40 "Caption"
   CTEXT -1 "x" -1 -2 3 4
 END
 )",
-                                           script);
-    ASSERT_FALSE(error.has_value()) << error->line << ": " << error->message;
+                                                  script);
+    ASSERT_TRUE(read) << read.Error().Problems()[0].line << ": " << read.Error().Message();
 
     const MenuResource& menu = script.menus.at("M");
     ASSERT_EQ(menu.items.size(), 2u);
@@ -67,7 +67,7 @@ END
 TEST(ResourceScript, ReportsTheLineOfAnError) {
     struct Case {
         const char* text;
-        int line;
+        std::size_t line;
     };
     const Case cases[] = {
         {"MENU M\n  ITEM x \"a\"\nEND\n", 2},
@@ -81,9 +81,10 @@ TEST(ResourceScript, ReportsTheLineOfAnError) {
     };
     for (const auto& c : cases) {
         ResourceScript script;
-        const auto error = ParseResourceScript(c.text, script);
-        ASSERT_TRUE(error.has_value()) << c.text;
-        EXPECT_EQ(error->line, c.line) << c.text;
+        const Result<void> read = ParseResourceScript(c.text, script);
+        ASSERT_FALSE(read) << c.text;
+        ASSERT_EQ(read.Error().Problems().size(), 1u) << c.text;
+        EXPECT_EQ(read.Error().Problems()[0].line, c.line) << c.text;
     }
 }
 

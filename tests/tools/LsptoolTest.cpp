@@ -13,7 +13,7 @@
 namespace lampstep {
 namespace {
 
-struct Result {
+struct Outcome {
     int status = -1;
     std::string out, err;
 };
@@ -39,7 +39,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Runs lsptool in dir_ with XDG_CONFIG_HOME in the test's folder.
-    Result Run(std::vector<std::string> args) {
+    Outcome Run(std::vector<std::string> args) {
         const auto outPath = dir_ / ".out", errPath = dir_ / ".err";
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -57,7 +57,7 @@ protected:
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
-        Result r;
+        Outcome r;
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = ReadFile(outPath);
         r.err = ReadFile(errPath);
@@ -65,8 +65,8 @@ protected:
     }
 
     std::filesystem::path Package(const std::string& name, const PackageImage& image) {
-        std::string error;
-        EXPECT_TRUE(WritePackageFile(dir_ / name, image, &error)) << error;
+        const Result<void> written = WritePackageFile(dir_ / name, image);
+        EXPECT_TRUE(written) << written.Error().Message();
         return dir_ / name;
     }
 
@@ -135,10 +135,10 @@ TEST_F(LsptoolTest, DumpThenBuildGivesTheSameBytes) {
     for (const auto& image : UnusualPackages()) {
         SCOPED_TRACE(i);
         const auto original = Package("p" + std::to_string(i) + ".lsp", image);
-        const Result dump = Run({"dump", original.string()});
+        const Outcome dump = Run({"dump", original.string()});
         ASSERT_EQ(dump.status, 0) << dump.err;
         WriteFile(dir_ / "source.txt", dump.out);
-        const Result build = Run({"build", "source.txt", "-o", "rebuilt.lsp"});
+        const Outcome build = Run({"build", "source.txt", "-o", "rebuilt.lsp"});
         ASSERT_EQ(build.status, 0) << build.err;
         EXPECT_EQ(ReadFile(dir_ / "rebuilt.lsp"), ReadFile(original));
         ++i;
@@ -188,7 +188,7 @@ TEST_F(LsptoolTest, BuildNamesTheLineOfEachError) {
         SCOPED_TRACE(c.expected);
         WriteFile(dir_ / "src.txt", c.source);
         std::filesystem::remove(dir_ / "out.lsp");
-        const Result r = Run({"build", "src.txt", "-o", "out.lsp"});
+        const Outcome r = Run({"build", "src.txt", "-o", "out.lsp"});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir_ / "out.lsp"));
@@ -219,14 +219,14 @@ TEST_F(LsptoolTest, CheckSaysWhatIsWrongAndWhere) {
         c.patch(bytes);
         WriteFile(dir_ / "bad.lsp", bytes);
         WriteFile(dir_ / "good.lsp", good);
-        const Result r = Run({"check", "good.lsp", "bad.lsp"});
+        const Outcome r = Run({"check", "good.lsp", "bad.lsp"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "good.lsp: ok\n");
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
         EXPECT_EQ(Run({"dump", "bad.lsp"}).status, 1);
     }
     EXPECT_EQ(Run({"check", "good.lsp"}).status, 0);
-    const Result missing = Run({"check", "missing.lsp"});
+    const Outcome missing = Run({"check", "missing.lsp"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "missing.lsp: cannot be read\n");
 }
@@ -239,9 +239,9 @@ TEST_F(LsptoolTest, DescribePrintsTheAboutPackagesLine) {
     quiz.Description = std::string(210, 'd');
     Package("quiz.off", quiz);
     EXPECT_EQ(Run({"describe", "VERSES.LSP"}).out, "Verses: Daily texts \xE2\x80\x93 1252\n");
-    const Result both = Run({"describe", "VERSES.LSP", "quiz.off"});
+    const Outcome both = Run({"describe", "VERSES.LSP", "quiz.off"});
     EXPECT_EQ(both.out, "VERSES.LSP: Verses: Daily texts \xE2\x80\x93 1252\nquiz.off: " + std::string(210, 'd') + "\n");
-    const Result missing = Run({"describe", "nothing.lsp"});
+    const Outcome missing = Run({"describe", "nothing.lsp"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot read nothing.lsp"), std::string::npos);
 }
@@ -254,14 +254,14 @@ TEST_F(LsptoolTest, TodayLoadsTheDayAsTheProgramDoes) {
     WriteFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI",
               "[Lampstep]\r\nSaveFile=1\r\nQuoteMethod=Increment\r\nIncrementNum=42\r\nScreenSaver=1\r\nSaverTitle=b-quiz.lsp\r\n");
 
-    const Result first = Run({"today"});
+    const Outcome first = Run({"today"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "Verses\nVerses 42 - Ref \xC3\xA9\nQuiz\nQuiz 42 Answer\n");
     EXPECT_EQ(ReadFile(dir_ / "LAMPSTEP.TXT"), "Verses\r\nVerses 42 - Ref \xE9\r\nQuiz\r\nQuiz 42 Answer\r\n");
     EXPECT_EQ(ReadFile(dir_ / "config" / "lampstep" / "CONTROL.INI"), "[Screen Saver.Marquee]\r\nText=Quiz 42...Answer\r\n");
     EXPECT_NE(ReadFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI").find("IncrementNum=43\r\n"), std::string::npos);
 
-    const Result stepped = Run({"today", "--offset", "-2"});  // advances to 43 first, then steps back
+    const Outcome stepped = Run({"today", "--offset", "-2"});  // advances to 43 first, then steps back
     EXPECT_EQ(stepped.out, "Verses\nVerses 41 - Ref \xC3\xA9\nQuiz\nQuiz 41 Answer\n");
     EXPECT_NE(ReadFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI").find("IncrementNum=44\r\n"), std::string::npos);
 
@@ -273,7 +273,7 @@ TEST_F(LsptoolTest, TodayLoadsTheDayAsTheProgramDoes) {
 
 TEST_F(LsptoolTest, TodayWithoutPackagesFails) {
     WriteFile(dir_ / "LAMPSTEP.TXT", "kept");
-    const Result r = Run({"today"});
+    const Outcome r = Run({"today"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "lsptool: No package files were found in the current directory.\n");
@@ -284,7 +284,7 @@ TEST_F(LsptoolTest, SettingsPrintsTheRecord) {
     WriteFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI",
               "[Lampstep]\r\nHideMenu=1\r\nPlanOffset=400\r\nQuoteMethod=Random\r\nConcordanceServer=Logos\r\n"
               "ConcordanceTranslation=Luther \xFC\r\n");
-    const Result r = Run({"settings"});
+    const Outcome r = Run({"settings"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "EveryStartup=1\nHideMenu=1\nJustifyText=1\nSaveFile=0\nUpdateDaily=1\nTopmost=0\nBlankLines=0\n"
@@ -295,7 +295,7 @@ TEST_F(LsptoolTest, SettingsPrintsTheRecord) {
 TEST_F(LsptoolTest, HelpAndUsageErrors) {
     for (const char* command : {"build", "dump", "check", "describe", "settings", "today"}) {
         SCOPED_TRACE(command);
-        const Result help = Run({command, "--help"});
+        const Outcome help = Run({command, "--help"});
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.out.rfind(std::string("Usage: lsptool ") + command, 0), 0u);
     }
@@ -314,7 +314,7 @@ TEST_F(LsptoolTest, HelpAndUsageErrors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const Result r = Run(c.args);
+        const Outcome r = Run(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }

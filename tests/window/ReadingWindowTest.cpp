@@ -91,8 +91,8 @@ protected:
                 chunks.push_back(chunk.substr(at, kNodeTextMax));
             }
         }
-        std::string error;
-        ASSERT_TRUE(WritePackageFile(state_.packageDir / name, image, &error)) << error;
+        const Result<void> written = WritePackageFile(state_.packageDir / name, image);
+        ASSERT_TRUE(written) << written.Error().Message();
     }
 
     void SetKey(const std::string& key, const std::string& value) {

@@ -95,7 +95,8 @@ std::optional<HGLOBAL> Handle(const std::optional<std::string>& argument) {
 
 }  // namespace
 
-std::optional<std::string> ParsePeerOptions(const std::vector<std::string>& args, PeerOptions& options) {
+Result<PeerOptions> ParsePeerOptions(const std::vector<std::string>& args) {
+    PeerOptions options;
     bool protocolGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -106,7 +107,7 @@ std::optional<std::string> ParsePeerOptions(const std::vector<std::string>& args
         if (arg == "--service" || arg == "--protocol" || arg == "--version" ||
             arg == "--translations" || arg == "--end-after" || arg == "--log") {
             const std::optional<std::string> v = value();
-            if (!v) return arg + " needs a value";
+            if (!v) return Error(arg + " needs a value");
             if (arg == "--service") options.service = *v;
             else if (arg == "--version") options.version = *v;
             else if (arg == "--translations") options.translations = Words(*v);
@@ -114,12 +115,12 @@ std::optional<std::string> ParsePeerOptions(const std::vector<std::string>& args
             else if (arg == "--protocol") {
                 if (*v == "logos") options.protocol = PeerProtocol::Logos;
                 else if (*v == "parsons") options.protocol = PeerProtocol::Parsons;
-                else return "--protocol is logos or parsons";
+                else return Error("--protocol is logos or parsons");
                 protocolGiven = true;
             } else {
                 char* end = nullptr;
                 const long n = std::strtol(v->c_str(), &end, 10);
-                if (v->empty() || *end != '\0' || n < 1 || n > 1000000) return "--end-after needs a count from 1";
+                if (v->empty() || *end != '\0' || n < 1 || n > 1000000) return Error("--end-after needs a count from 1");
                 options.endAfter = static_cast<int>(n);
             }
         } else if (arg == "--reject-translation") {
@@ -129,12 +130,12 @@ std::optional<std::string> ParsePeerOptions(const std::vector<std::string>& args
         } else if (arg == "--silent") {
             options.silent = true;
         } else {
-            return "unknown option " + arg;
+            return Error("unknown option " + arg);
         }
     }
-    if (options.service.empty()) return "--service is required";
-    if (!protocolGiven) return "--protocol is required";
-    return std::nullopt;
+    if (options.service.empty()) return Error("--service is required");
+    if (!protocolGiven) return Error("--protocol is required");
+    return options;
 }
 
 ConcordancePeer::ConcordancePeer(PeerOptions options, std::function<void(std::uint32_t)> endConversation)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
 #include "platform/dde/DdeServer.h"
 
 namespace lampstep {
@@ -27,8 +28,8 @@ struct PeerOptions {
     std::string logFile;
 };
 
-// Parses the command line (without the program name); an error text when it is wrong.
-std::optional<std::string> ParsePeerOptions(const std::vector<std::string>& args, PeerOptions& options);
+// The options of a command line (without the program name), or what is wrong with it.
+Result<PeerOptions> ParsePeerOptions(const std::vector<std::string>& args);
 extern const char* const kPeerUsage;
 
 class ConcordancePeer : public DdeServiceHandler {

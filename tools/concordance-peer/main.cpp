@@ -29,11 +29,12 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    PeerOptions options;
-    if (const auto error = ParsePeerOptions(args, options)) {
-        std::fprintf(stderr, "concordance-peer: %s\n%s", error->c_str(), kPeerUsage);
+    const Result<PeerOptions> parsed = ParsePeerOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "concordance-peer: %s\n%s", parsed.Error().Message().c_str(), kPeerUsage);
         return 2;
     }
+    const PeerOptions& options = *parsed;
     QCoreApplication app(argc, argv);
     DdeServer* serverRef = nullptr;
     ConcordancePeer peer(options, [&serverRef](std::uint32_t id) {

@@ -14,10 +14,8 @@ std::uint32_t Le32(std::string_view bytes, std::size_t at) {
 
 std::string At(std::uint64_t offset) { return "byte " + std::to_string(offset) + ": "; }
 
-}  // namespace
-
-void InspectPackage(std::string_view bytes, PackageImage& image, std::vector<std::string>& problems) {
-    image = PackageImage{};
+// Takes apart what it can, noting each problem on the way.
+void Inspect(std::string_view bytes, PackageImage& image, std::vector<std::string>& problems) {
     const std::uint64_t size = bytes.size();
     if (size < 4) {
         problems.push_back("the file is " + std::to_string(size) + " bytes long, too short for a package header");
@@ -105,6 +103,18 @@ void InspectPackage(std::string_view bytes, PackageImage& image, std::vector<std
     const std::size_t length = static_cast<unsigned char>(bytes[description]);
     image.Description = std::string(bytes.substr(description + 1, length));
     image.Trailing = std::string(bytes.substr(description + 1 + length));
+}
+
+}  // namespace
+
+Result<PackageImage> InspectPackage(std::string_view bytes) {
+    PackageImage image;
+    std::vector<std::string> problems;
+    Inspect(bytes, image, problems);
+    if (problems.empty()) return image;
+    std::vector<Problem> found;
+    for (auto& problem : problems) found.push_back({0, std::move(problem)});
+    return Error(std::move(found));
 }
 
 }  // namespace lampstep

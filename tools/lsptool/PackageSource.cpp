@@ -22,7 +22,7 @@ struct Token {
 
 class Parser {
 public:
-    Parser(PackageImage& image, std::vector<SourceError>& errors) : image_(image), errors_(errors) {}
+    Parser(PackageImage& image, std::vector<Problem>& errors) : image_(image), errors_(errors) {}
 
     void Parse(std::string_view source);
 
@@ -39,7 +39,7 @@ private:
     bool BeforeDays(const char* keyword);
 
     PackageImage& image_;
-    std::vector<SourceError>& errors_;
+    std::vector<Problem>& errors_;
     std::size_t line_ = 0;
     int lastDay = -1;
     bool inDay_ = false;
@@ -360,12 +360,12 @@ std::string Quote(std::string_view bytes, Codepage page) {
 
 }  // namespace
 
-bool ParsePackageSource(std::string_view text, PackageImage& image, std::vector<SourceError>& errors) {
-    image = PackageImage{};
-    const std::size_t before = errors.size();
-    Parser parser(image, errors);
-    parser.Parse(text);
-    return errors.size() == before;
+Result<PackageImage> ParsePackageSource(std::string_view text) {
+    PackageImage image;
+    std::vector<Problem> errors;
+    Parser(image, errors).Parse(text);
+    if (!errors.empty()) return Error(std::move(errors));
+    return image;
 }
 
 std::string FormatPackageSource(const PackageImage& image) {

@@ -17,19 +17,14 @@
 // its 40-byte slot), trailing "..." after the last day (bytes after the description).
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/PackageWriter.h"
+#include "platform/Result.h"
 
 namespace lampstep {
 
-struct SourceError {
-    std::size_t line;
-    std::string message;
-};
-
-// Parses a package source into image; false with one message per problem, each naming its line.
-bool ParsePackageSource(std::string_view text, PackageImage& image, std::vector<SourceError>& errors);
+// The image a package source describes, or one problem per mistake, each with its line.
+Result<PackageImage> ParsePackageSource(std::string_view text);
 
 // The source of a package image; parsing it gives the same image back.
 std::string FormatPackageSource(const PackageImage& image);

@@ -100,18 +100,17 @@ bool WantsHelp(const std::vector<std::string>& args) {
     return false;
 }
 
-bool ReadInput(const std::string& name, std::string& out) {
+Result<std::string> ReadInput(const std::string& name) {
     std::stringstream s;
     if (name == "-") {
         s << std::cin.rdbuf();
     } else {
         std::ifstream in(name, std::ios::binary);
-        if (!in) return false;
+        if (!in) return Error("cannot read " + name);
         s << in.rdbuf();
-        if (in.bad()) return false;
+        if (in.bad()) return Error("cannot read " + name);
     }
-    out = s.str();
-    return true;
+    return s.str();
 }
 
 int RunBuild(const std::vector<std::string>& args) {
@@ -125,38 +124,35 @@ int RunBuild(const std::vector<std::string>& args) {
             source = args[i];
     }
     if (source.empty() || output.empty()) return Usage("build needs a SOURCE and -o FILE.LSP", kBuildHelp);
-    std::string text;
-    if (!ReadInput(source, text)) return Fail("cannot read " + source);
-    PackageImage image;
-    std::vector<SourceError> errors;
-    if (!ParsePackageSource(text, image, errors)) {
-        for (const auto& e : errors) std::cerr << source << ":" << e.line << ": " << e.message << "\n";
+    const Result<std::string> text = ReadInput(source);
+    if (!text) return Fail(text.Error().Message());
+    const Result<PackageImage> image = ParsePackageSource(*text);
+    if (!image) {
+        for (const auto& e : image.Error().Problems()) std::cerr << source << ":" << e.line << ": " << e.message << "\n";
         return 1;
     }
-    std::string error;
-    if (!WritePackageFile(output, image, &error)) return Fail(error);
+    if (const Result<void> written = WritePackageFile(output, *image); !written) return Fail(written.Error().Message());
     return 0;
 }
 
-bool InspectFile(const std::string& name, PackageImage& image, std::vector<std::string>& problems) {
-    std::string bytes;
-    if (!ReadInput(name, bytes)) {
-        problems.push_back("cannot be read");
-        return false;
-    }
-    InspectPackage(bytes, image, problems);
-    return problems.empty();
+Result<PackageImage> InspectFile(const std::string& name) {
+    const Result<std::string> bytes = ReadInput(name);
+    if (!bytes) return Error("cannot be read");
+    return InspectPackage(*bytes);
+}
+
+void PrintProblems(const std::string& name, const Error& error) {
+    for (const auto& p : error.Problems()) std::cerr << name << ": " << p.message << "\n";
 }
 
 int RunDump(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage("dump takes one FILE.LSP", kDumpHelp);
-    PackageImage image;
-    std::vector<std::string> problems;
-    if (!InspectFile(args[0], image, problems)) {
-        for (const auto& p : problems) std::cerr << args[0] << ": " << p << "\n";
+    const Result<PackageImage> image = InspectFile(args[0]);
+    if (!image) {
+        PrintProblems(args[0], image.Error());
         return Fail(args[0] + " is not a valid package; nothing dumped");
     }
-    std::cout << FormatPackageSource(image);
+    std::cout << FormatPackageSource(*image);
     return 0;
 }
 
@@ -164,12 +160,10 @@ int RunCheck(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("check needs at least one FILE", kCheckHelp);
     int status = 0;
     for (const auto& name : args) {
-        PackageImage image;
-        std::vector<std::string> problems;
-        if (InspectFile(name, image, problems)) {
+        if (const Result<PackageImage> image = InspectFile(name); image) {
             std::cout << name << ": ok\n";
         } else {
-            for (const auto& p : problems) std::cerr << name << ": " << p << "\n";
+            PrintProblems(name, image.Error());
             status = 1;
         }
     }
