@@ -134,14 +134,12 @@ QDBusMessage CallAndWait(DWORD instance, const QDBusMessage& call, int timeoutMs
     return pending.reply();
 }
 
-// A lost bus is the one critical error: the callback hears of it once per instance.
-void CheckBus(DWORD instance, const QDBusMessage& reply) {
+// A lost bus is the one critical error: the callback hears of it once per instance. Only the
+// connection itself can tell: an error reply's name comes from the server, which may send any.
+void CheckBus(DWORD instance) {
     Instance* inst = FindInstance(instance);
     if (!inst || inst->errorReported) return;
-    const bool lost = !QDBusConnection(inst->connectionName).isConnected() ||
-                      (reply.type() == QDBusMessage::ErrorMessage &&
-                       reply.errorName() == QDBusError::errorString(QDBusError::Disconnected));
-    if (!lost) return;
+    if (QDBusConnection(inst->connectionName).isConnected()) return;
     inst->errorReported = true;
     Notify(instance, XTYP_ERROR, 0, DMLERR_SYS_ERROR);
 }
@@ -250,7 +248,7 @@ HCONV DdeConnect(DWORD instance, HSZ service, HSZ topic, const void* /*context*/
     QDBusMessage call = MethodCall(QString::fromLatin1(busName->c_str()), "Connect");
     call << FromWindows1252(*topicName);
     const QDBusMessage reply = CallAndWait(instance, call, kConnectTimeoutMs);
-    CheckBus(instance, reply);
+    CheckBus(instance);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1 ||
         reply.signature() != QLatin1String("u") || !FindInstance(instance)) {
         return 0;
@@ -311,7 +309,7 @@ HDDEDATA DdeClientTransaction(const void* data, DWORD length, HCONV conversation
     }
     const int timeout = static_cast<int>(std::clamp<DWORD>(timeoutMs, 1, 0x7FFFFFFF));
     const QDBusMessage reply = CallAndWait(c.instance, call, timeout);
-    CheckBus(c.instance, reply);
+    CheckBus(c.instance);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) return 0;
     if (type == XTYP_REQUEST) {
         if (reply.signature() != QLatin1String("ay") || !FindInstance(c.instance)) return 0;

@@ -217,6 +217,25 @@ TEST_F(DdeClientTest, LosingTheBusIsOneCriticalError) {
     EXPECT_EQ(Connect("QVWIN", "Verses"), 0u);
 }
 
+TEST_F(DdeClientTest, AServerCannotPassItsErrorsOffAsTheLossOfTheBus) {
+    testing::RogueServer rogue("Rogue", "org.freedesktop.DBus.Error.Disconnected");
+    ASSERT_TRUE(rogue.Ready());
+    const HCONV conversation = Connect("Rogue", "Verses");
+    ASSERT_NE(conversation, 0u);
+    EXPECT_EQ(Execute(conversation, "[Activate]"), 0u);
+    EXPECT_EQ(Request(conversation, "Version"), 0u);
+    EXPECT_EQ(Poke(conversation, "CurRef", "John 3:16"), 0u);
+    EXPECT_EQ(Count(XTYP_ERROR), 0) << "the bus is still there";
+    // The real loss is still reported, once.
+    bus_.Stop();
+    EXPECT_TRUE(testing::WaitFor([&] {
+        Execute(conversation, "[Activate]");
+        return Count(XTYP_ERROR) > 0;
+    }));
+    EXPECT_EQ(Execute(conversation, "[Activate]"), 0u);
+    EXPECT_EQ(Count(XTYP_ERROR), 1);
+}
+
 TEST_F(DdeClientTest, StringHandlesKeepTheirBytes) {
     const std::string text = "Verses \x80\xE9";
     const HSZ handle = Str(text);

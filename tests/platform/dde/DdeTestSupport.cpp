@@ -1,6 +1,9 @@
 #include "tests/platform/dde/DdeTestSupport.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -10,6 +13,9 @@
 
 #include <cstdlib>
 #include <fstream>
+
+#include "platform/dde/DdeBusName.h"
+#include "platform/dde/SessionBus.h"
 
 namespace lampstep::testing {
 
@@ -98,6 +104,40 @@ void Peer::Stop() {
 }
 
 Peer::~Peer() { Stop(); }
+
+class RogueServer::Object : public QDBusVirtualObject {
+public:
+    explicit Object(QString errorName) : errorName_(std::move(errorName)) {}
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.type() != QDBusMessage::MethodCallMessage) return false;
+        if (message.member() == QLatin1String("Connect")) {
+            connection.send(message.createReply(QVariant::fromValue(++conversations_)));
+        } else {
+            connection.send(message.createErrorReply(errorName_, QStringLiteral("said the rogue")));
+        }
+        return true;
+    }
+
+private:
+    QString errorName_;
+    uint conversations_ = 0;
+};
+
+RogueServer::RogueServer(const std::string& service, const std::string& errorName)
+    : connectionName_(QStringLiteral("lampstep-test-rogue-") + QString::fromStdString(service)),
+      object_(std::make_unique<Object>(QString::fromStdString(errorName))) {
+    const std::optional<std::string> busName = DdeServiceBusName(service);
+    QDBusConnection bus = OpenSessionBus(connectionName_);
+    ready_ = busName && bus.isConnected() &&
+             bus.registerVirtualObject(QString::fromLatin1(kDdeObjectPath), object_.get()) &&
+             bus.registerService(QString::fromStdString(*busName));
+}
+
+RogueServer::~RogueServer() {
+    QDBusConnection(connectionName_).unregisterObject(QString::fromLatin1(kDdeObjectPath));
+    CloseSessionBus(connectionName_);
+}
 
 bool WaitFor(const std::function<bool()>& done, int boundMs) {
     QElapsedTimer clock;

@@ -2,6 +2,7 @@
 // What every DDE test needs: a private session bus of its own, the real concordance peer on
 // it, a scratch folder, and a way to let bus events arrive.
 #include <QProcess>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <sys/types.h>
@@ -56,6 +57,24 @@ private:
 };
 
 std::string PeerProgram();
+
+// A server in this process, on a connection of its own, that follows only the outline of the
+// protocol: it takes every conversation and answers every other call with the error
+// `errorName`, whatever that name claims.
+class RogueServer {
+public:
+    RogueServer(const std::string& service, const std::string& errorName);
+    ~RogueServer();
+    RogueServer(const RogueServer&) = delete;
+    RogueServer& operator=(const RogueServer&) = delete;
+    bool Ready() const { return ready_; }
+
+private:
+    class Object;
+    QString connectionName_;
+    std::unique_ptr<Object> object_;
+    bool ready_ = false;
+};
 
 // A scratch folder that is also the first PATH entry, so that programs placed in it are the
 // ones WinExec finds. Programs that append their pid to File("pids") are stopped at the end.
