@@ -24,10 +24,10 @@ extern "C" void OnTerminationSignal(int signal) {
     }
 }
 
-// Arguments for a QApplication made without any: they must outlive it.
+// The toolkit's arguments: the program name alone. They must outlive the QApplication.
 int g_argc = 1;
-char g_programName[] = "lampstep";
-char* g_argv[] = {g_programName, nullptr};
+char g_defaultName[] = "lampstep";
+char* g_argv[] = {g_defaultName, nullptr};
 
 }  // namespace
 
@@ -41,13 +41,11 @@ struct TApplication::Impl {
 TApplication::TApplication(std::string_view name, int argc, char** argv)
     : name_(name), impl_(std::make_unique<Impl>()) {
     if (!QApplication::instance()) {
-        static int storedArgc = 0;
-        if (argc > 0 && argv) {
-            storedArgc = argc;
-            impl_->ownApp = std::make_unique<QApplication>(storedArgc, argv);
-        } else {
-            impl_->ownApp = std::make_unique<QApplication>(g_argc, g_argv);
-        }
+        // The program reads no arguments, and the toolkit gets none of the user's either: its
+        // own options (-qwindowgeometry, -platform, ...) would override the window's placement
+        // and the session's display.
+        if (argc > 0 && argv && argv[0]) g_argv[0] = argv[0];
+        impl_->ownApp = std::make_unique<QApplication>(g_argc, g_argv);
     }
     // The main window's end, not the last window's, ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

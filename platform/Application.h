@@ -14,7 +14,8 @@ class TWindow;
 
 class TApplication {
 public:
-    // Starts the toolkit when nobody has yet (arguments are those of main, optional).
+    // Starts the toolkit when nobody has yet. Of main's arguments (optional) only the program
+    // name reaches it.
     explicit TApplication(std::string_view name = {}, int argc = 0, char** argv = nullptr);
     virtual ~TApplication();
     TApplication(const TApplication&) = delete;

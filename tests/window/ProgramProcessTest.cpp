@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/PackageWriter.h"
 #include "engine/Settings.h"
@@ -44,57 +45,85 @@ private:
     QString address_;
 };
 
-TEST(ProgramProcess, SigtermSavesTheWindowStateAsExitDoes) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path root = dir.path().toStdString();
-    const fs::path config = root / "config";
-    const fs::path packages = root / "packages";
-    fs::create_directories(config / "lampstep");
-    fs::create_directories(packages);
-    const fs::path ini = config / "lampstep" / kSettingsFile;
+// A user with one package, whose settings place the window at 12,34, 400 by 300.
+class ProgramProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        fs::create_directories(config_ / "lampstep");
+        fs::create_directories(packages_);
+        PackageImage image;
+        image.Titles.push_back({"Verse", {}});
+        image.Description = "Verses";
+        for (auto& day : image.Days) day = {"A text for the day"};
+        ASSERT_TRUE(WritePackageFile(packages_ / "VERSE.LSP", image));
+        ASSERT_FALSE(bus_.Address().isEmpty());
+    }
 
-    PackageImage image;
-    image.Titles.push_back({"Verse", {}});
-    image.Description = "Verses";
-    for (auto& day : image.Days) day = {"A text for the day"};
-    ASSERT_TRUE(WritePackageFile(packages / "VERSE.LSP", image));
-    // The text output tells the test that the day has been loaded.
-    WritePrivateProfileString(kSettingsSection, "SaveFile", "1", ini);
-    WritePrivateProfileString(kSettingsSection, "x", "12", ini);
-    WritePrivateProfileString(kSettingsSection, "y", "34", ini);
-    WritePrivateProfileString(kSettingsSection, "cx", "400", ini);
-    WritePrivateProfileString(kSettingsSection, "cy", "300", ini);
+    // Starts the program as a session would, waits for the day, then ends it with SIGTERM.
+    void RunUntilTerminated(const QStringList& arguments) {
+        // The text output tells the test that the day has been loaded.
+        fs::remove(packages_ / "LAMPSTEP.TXT");
+        WritePrivateProfileString(kSettingsSection, "SaveFile", "1", ini_);
+        WritePrivateProfileString(kSettingsSection, "x", "12", ini_);
+        WritePrivateProfileString(kSettingsSection, "y", "34", ini_);
+        WritePrivateProfileString(kSettingsSection, "cx", "400", ini_);
+        WritePrivateProfileString(kSettingsSection, "cy", "300", ini_);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(config_.string()));
+        env.insert("XDG_DATA_HOME", QString::fromStdString((root_ / "data").string()));
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus_.Address());
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(QString::fromStdString(packages_.string()));
+        program.start(LAMPSTEP_PROGRAM, arguments);
+        ASSERT_TRUE(program.waitForStarted());
+        const auto loaded = [&] { return fs::exists(packages_ / "LAMPSTEP.TXT"); };
+        WaitUntil([&] { return loaded() || program.waitForFinished(0); });
+        ASSERT_TRUE(loaded()) << program.readAllStandardError().toStdString();
 
-    PrivateBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty());
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
-    env.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));
-    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(QString::fromStdString(packages.string()));
-    program.start(LAMPSTEP_PROGRAM, {});
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(packages / "LAMPSTEP.TXT"); }));
+        program.terminate();  // SIGTERM
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
 
-    program.terminate();  // SIGTERM
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    std::string Key(const char* name) const {
+        return GetPrivateProfileString(kSettingsSection, name, "<missing>", 64, ini_);
+    }
+    // x, y, cx and cy as saved.
+    std::vector<std::string> Placement() const { return {Key("x"), Key("y"), Key("cx"), Key("cy")}; }
+    const std::vector<std::string> kPlacedAt = {"12", "34", "400", "300"};
 
-    const auto key = [&](const char* name) {
-        return GetPrivateProfileString(kSettingsSection, name, "<missing>", 64, ini);
+    QTemporaryDir dir_;
+    const fs::path root_ = dir_.path().toStdString();
+    const fs::path config_ = root_ / "config";
+    const fs::path packages_ = root_ / "packages";
+    const fs::path ini_ = config_ / "lampstep" / kSettingsFile;
+    PrivateBus bus_;
+};
+
+TEST_F(ProgramProcess, SigtermSavesTheWindowStateAsExitDoes) {
+    RunUntilTerminated({});
+    EXPECT_EQ(Placement(), kPlacedAt);
+    EXPECT_EQ(Key("HideMenu"), "0");
+    EXPECT_NE(Key("LastStartup"), "<missing>");
+    EXPECT_FALSE(Key("LastStartup").empty());
+}
+
+// The program reads no arguments, and the toolkit must not read them either: its options would
+// override the saved placement (which is then saved) or the display the session gave.
+TEST_F(ProgramProcess, TheToolkitsOwnOptionsAreIgnored) {
+    const QStringList cases[] = {
+        {"-qwindowgeometry", "200x150+5+5"},
+        {"-platform", "no-such-platform"},
     };
-    EXPECT_EQ(key("x"), "12");
-    EXPECT_EQ(key("y"), "34");
-    EXPECT_EQ(key("cx"), "400");
-    EXPECT_EQ(key("cy"), "300");
-    EXPECT_EQ(key("HideMenu"), "0");
-    EXPECT_NE(key("LastStartup"), "<missing>");
-    EXPECT_FALSE(key("LastStartup").empty());
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        RunUntilTerminated(arguments);
+        EXPECT_EQ(Placement(), kPlacedAt);
+    }
 }
 
 }  // namespace
