@@ -1,78 +1,35 @@
 #include "platform/Dib.h"
 
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
-#include <cstdint>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "platform/Dialog.h"
 #include "platform/WidgetsInternal.h"
+#include "platform/bmp/BmpFile.h"
 
 namespace lampstep {
 
 namespace {
 
-std::uint32_t U32(const QByteArray& b, int at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24);
-}
-std::uint16_t U16(const QByteArray& b, int at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                      (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-
-constexpr int kFileHeaderSize = 14;
-constexpr std::int64_t kMaxSide = 32767;
-
-[[noreturn]] void Refuse(const std::string& fileName, const char* why) {
-    throw TXGdi("Unable to read the picture \"" + fileName + "\": " + why + ".");
-}
-
-// The BMP checks of our own: signature, header form, one plane, and pixel data that is all
-// there; Qt does the decoding.
+// Our own checks first, so that nothing large is allocated for a file that is not a sensible
+// bitmap; Qt decodes what passed them.
 QImage ReadBmp(const std::string& fileName) {
-    QFile file(QString::fromLocal8Bit(fileName.c_str()));
-    if (!file.open(QIODevice::ReadOnly)) Refuse(fileName, "the file cannot be opened");
-    const QByteArray data = file.readAll();
-    if (data.size() < kFileHeaderSize + 4) Refuse(fileName, "the file is too short");
-    if (U16(data, 0) != 0x4D42) Refuse(fileName, "it is not a bitmap file");
-    const std::uint32_t infoSize = U32(data, kFileHeaderSize);
-    if (infoSize != 40 && infoSize != 12) Refuse(fileName, "its bitmap header is of an unknown kind");
-    if (data.size() < kFileHeaderSize + static_cast<int>(infoSize)) Refuse(fileName, "the file is too short");
-    std::int64_t width = 0, height = 0;
-    int planes = 0, bits = 0;
-    std::uint32_t compression = 0;
-    if (infoSize == 40) {
-        width = static_cast<std::int32_t>(U32(data, 18));
-        height = static_cast<std::int32_t>(U32(data, 22));
-        planes = U16(data, 26);
-        bits = U16(data, 28);
-        compression = U32(data, 30);
-    } else {
-        width = U16(data, 18);
-        height = U16(data, 20);
-        planes = U16(data, 22);
-        bits = U16(data, 24);
-    }
-    if (planes != 1) Refuse(fileName, "its plane count is not 1");
-    height = height < 0 ? -height : height;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        Refuse(fileName, "its size is out of range");
-    if (compression == 0) {
-        const std::int64_t rowBytes = ((width * bits + 31) / 32) * 4;
-        const std::int64_t offset = U32(data, 10);
-        if (offset + rowBytes * height > data.size()) Refuse(fileName, "the file is too short");
-    }
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    auto refuse = [&name](const std::string& why) {
+        return TXGdi("Unable to read the picture \"" + name + "\": " + why + ".");
+    };
+    const Result<BmpFile> file = ReadBmpFile(fileName);
+    if (!file) throw refuse(file.Error().Message());
     QImage image;
-    if (!image.loadFromData(data, "BMP") || image.isNull()) Refuse(fileName, "it cannot be decoded");
+    const auto bytes = QByteArray::fromRawData(file->bytes.data(), static_cast<qsizetype>(file->bytes.size()));
+    if (!image.loadFromData(bytes, "BMP") || image.isNull()) throw refuse("it cannot be decoded");
     return image;
 }
 

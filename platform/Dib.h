@@ -22,8 +22,9 @@ public:
 
 class TDib {
 public:
-    // Throws TXGdi when the file is missing, short, not a BMP ("BM", an info header of 40 or
-    // 12 bytes, one plane) or cannot be decoded.
+    // Throws TXGdi, naming the file, when it is missing, short, not a BMP ("BM", an info header
+    // of 40 or 12 bytes, one plane), of absurd dimensions or size (platform/bmp/BmpFile.h), or
+    // cannot be decoded. Nothing large is allocated before the checks passed.
     explicit TDib(const std::string& fileName);
     ~TDib();
     TDib(const TDib&) = delete;

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,50 +12,12 @@
 #include "platform/Dialog.h"
 #include "platform/Dib.h"
 #include "platform/testing/Harness.h"
+#include "tests/platform/bmp/BmpFixture.h"
 
 namespace lampstep {
 namespace {
 
-void Put16(std::vector<unsigned char>& b, std::size_t at, unsigned v) {
-    b[at] = static_cast<unsigned char>(v);
-    b[at + 1] = static_cast<unsigned char>(v >> 8);
-}
-void Put32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-// A 24-bit bitmap of one colour (blue, green, red bytes), with `gap` bytes before the bits.
-std::vector<unsigned char> Bmp(int width, int height, bool core = false, int gap = 0,
-                               unsigned char b = 0, unsigned char g = 0, unsigned char r = 255) {
-    const int info = core ? 12 : 40;
-    const int row = ((width * 24 + 31) / 32) * 4;
-    const std::size_t offset = static_cast<std::size_t>(14 + info + gap);
-    std::vector<unsigned char> data(offset + static_cast<std::size_t>(row * height), 0);
-    data[0] = 'B';
-    data[1] = 'M';
-    Put32(data, 2, static_cast<std::uint32_t>(data.size()));
-    Put32(data, 10, static_cast<std::uint32_t>(offset));
-    Put32(data, 14, static_cast<std::uint32_t>(info));
-    if (core) {
-        Put16(data, 18, static_cast<unsigned>(width));
-        Put16(data, 20, static_cast<unsigned>(height));
-        Put16(data, 22, 1);
-        Put16(data, 24, 24);
-    } else {
-        Put32(data, 18, static_cast<std::uint32_t>(width));
-        Put32(data, 22, static_cast<std::uint32_t>(height));
-        Put16(data, 26, 1);
-        Put16(data, 28, 24);
-    }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::size_t p = offset + static_cast<std::size_t>(y * row + x * 3);
-            data[p] = b;
-            data[p + 1] = g;
-            data[p + 2] = r;
-        }
-    return data;
-}
+using namespace lampstep::bmp_fixture;
 
 class Pictures : public ::testing::Test {
 protected:
@@ -98,10 +59,12 @@ TEST_F(Pictures, RefusesWhatIsNotAReadableBitmap) {
     };
     for (const auto& [name, data] : cases) EXPECT_THROW(TDib(Write(name, data)), TXGdi) << name;
     EXPECT_THROW(TDib((dir.path() + "/missing.lsr").toStdString()), TXGdi);
+    // The error names the file, without its folder, and says what is wrong with it.
     try {
-        TDib dib(Write("signature", badSignature));
+        TDib dib(Write("signature.lsr", badSignature));
+        ADD_FAILURE() << "no error";
     } catch (const TXGdi& error) {
-        EXPECT_NE(std::string(error.what()).find("signature"), std::string::npos);
+        EXPECT_STREQ(error.what(), "Unable to read the picture \"signature.lsr\": it is not a bitmap file.");
     }
 }
 
