@@ -75,11 +75,18 @@ void TControl::SetFocus() {
 
 // ---- TListBox ----
 
-int TListBox::DirectoryList(UINT /*attributes*/, std::string_view pattern) {
+int TListBox::DirectoryList(UINT /*attributes*/, std::string_view pathSpec) {
     if (!ListOf(Widget())) return LB_ERR;
-    std::error_code error;
-    const auto dir = std::filesystem::current_path(error);
-    if (error) return LB_ERR;
+    std::filesystem::path dir;
+    std::string_view pattern = pathSpec;
+    if (const auto slash = pathSpec.rfind('/'); slash != std::string_view::npos) {
+        dir = std::string(pathSpec.substr(0, slash + 1));
+        pattern = pathSpec.substr(slash + 1);
+    } else {
+        std::error_code error;
+        dir = std::filesystem::current_path(error);
+        if (error) return LB_ERR;
+    }
     int last = LB_ERR;
     for (const std::string& name : ListNormalFiles(dir, pattern)) {
         const int index = AddString(LowerCaseName(name));

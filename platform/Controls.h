@@ -43,9 +43,10 @@ class TListBox : public TControl {
 public:
     using TControl::TControl;
 
-    // Adds the normal files of the current directory matching `pattern` (such as "*.LSP")
-    // as lower-case name.ext; the index of the last one added, or LB_ERR.
-    int DirectoryList(UINT attributes, std::string_view pattern);
+    // Adds the normal files matching `pathSpec` as lower-case name.ext: a pattern such as
+    // "*.LSP" lists the current directory, "folder/*.LSP" that folder. The index of the last
+    // one added, or LB_ERR.
+    int DirectoryList(UINT attributes, std::string_view pathSpec);
     void ClearList();
     // The index the string went to (sorted lists keep their order), or LB_ERR.
     int AddString(std::string_view text);

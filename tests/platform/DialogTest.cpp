@@ -213,6 +213,11 @@ TEST(ListBox, DirectoryListShowsNormalFilesInLowerCase) {
         EXPECT_EQ(dialog.List().DirectoryList(0, "*.OFF"), 0);
         EXPECT_EQ(d.ListEntries(101), (std::vector<std::string>{"old.off", "quiz.lsp", "verse.lsp"}));
         EXPECT_EQ(dialog.List().DirectoryList(0, "*.LSR"), LB_ERR);  // nothing added
+        // A folder given with the pattern is listed instead of the current one.
+        dialog.List().ClearList();
+        std::filesystem::current_path(previous);
+        EXPECT_EQ(dialog.List().DirectoryList(0, (root / "*.off").string()), 0);
+        EXPECT_EQ(d.ListEntries(101), std::vector<std::string>{"old.off"});
         d.Click(1);
     });
     dialog.Execute();
