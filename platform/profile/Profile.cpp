@@ -81,12 +81,19 @@ std::vector<std::string_view> SplitLines(std::string_view contents) {
     return lines;
 }
 
-enum class ReadResult { kRead, kMissing, kFailed };
+enum class ReadResult { kRead, kMissing, kNotRegular, kFailed };
 
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking and looked at before reading: a FIFO would wait for a writer for
+    // ever, and a device such as /dev/zero would never end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::kNotRegular;
+    }
     char block[8192];
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
@@ -116,6 +123,18 @@ bool WriteAll(int fd, std::string_view data) {
 
 bool StorableOnOneLine(std::string_view s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+// Whether a write must leave the file alone: anything but a regular file, or one that is
+// read-only. Windows refuses to write a file with the read-only attribute whoever asks, and
+// users set it to pin their settings; here the owner's write bit plays that attribute, so root
+// is refused as anyone else (the rename of a new file over it would need only the folder).
+bool Unwritable(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno != ENOENT;
+    if (!S_ISREG(st.st_mode)) return true;
+    if (::geteuid() == 0 || st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 // Holds an advisory lock on a file beside the profile, so that two processes' read-modify-write
@@ -265,6 +284,9 @@ ProfileSnapshot ProfileSnapshot::Read(const std::filesystem::path& file) {
 }
 
 const std::string* ProfileSnapshot::Find(std::string_view section, std::string_view key) const {
+    // Names are trimmed as a write trims them, so that what was written is found again.
+    section = Trim(section);
+    key = Trim(key);
     // Stored names are folded already; the query is folded as it is compared.
     const auto matches = [](const std::string& folded, std::string_view name) {
         return folded.size() == name.size() &&
@@ -331,6 +353,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         target = std::filesystem::weakly_canonical(target, ec);
         if (ec) return false;
     }
+    if (Unwritable(target)) return false;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) return false;
 
@@ -338,7 +361,8 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     if (!lock.Held()) return false;
     std::string contents;
     // An existing file that cannot be read is left alone rather than replaced by one key.
-    if (ReadWholeFile(target, contents) == ReadResult::kFailed) return false;
+    const ReadResult read = ReadWholeFile(target, contents);
+    if (read != ReadResult::kRead && read != ReadResult::kMissing) return false;
     return ReplaceFile(target, profile_detail::SetProfileValue(contents, Trim(section), trimmedKey, value));
 }
 

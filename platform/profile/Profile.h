@@ -4,7 +4,8 @@
 // quotes loses them, and a write keeps every other line of the file as it was.
 //
 // A file named without a '/' lives in the profile folder ($XDG_CONFIG_HOME/lampstep/); a name
-// with a '/' is used as given.
+// with a '/' is used as given. Only a regular file (or a link to one) is a profile file: a FIFO,
+// device or folder in its place reads as a missing file and is never written.
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -34,7 +35,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 // Sets the key to value, creating the file, the section and the key when missing. The file is
 // replaced atomically, under a lock shared with other writers. Returns false when nothing was
-// written: a name or value that cannot be stored on one line, or a file that cannot be written.
+// written: a name or value that cannot be stored on one line, a file that cannot be written, or
+// one that is read-only (its owner's write bit clear, whoever the caller is).
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file);
 

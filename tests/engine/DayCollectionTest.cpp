@@ -143,6 +143,28 @@ TEST_F(CollectionTest, UnwritableTextOutputStillLoadsTheDay) {
     EXPECT_FALSE(std::filesystem::exists(state_.packageDir / "LAMPSTEP.TXT"));
 }
 
+TEST_F(CollectionTest, ReadOnlySettingsFilesStayAsTheyAreAndTheDayStillLoads) {
+    // Users make them read-only to pin their settings; as root too, nothing may change them.
+    AddDaily("verses.lsp", "Verse", '-', "Ref");
+    const std::string ini = "[Lampstep]\r\nIncrementNum=42\r\n";
+    const std::string control = "[Screen Saver.Marquee]\r\nText=pinned\r\n";
+    WriteIni(ini);
+    WriteFile(state_.ControlFile(), control);
+    std::filesystem::permissions(state_.SettingsFile(), std::filesystem::perms::owner_read);
+    std::filesystem::permissions(state_.ControlFile(), std::filesystem::perms::owner_read);
+    state_.settings.QuoteMethod = kQuoteIncrement;
+    state_.settings.ScreenSaver = 1;
+    state_.settings.SaverTitle = "verses.lsp";
+    for (int load = 0; load < 2; ++load) {
+        Load();
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(state_.DayIndex, 42);  // the counter cannot advance
+        EXPECT_EQ(Names(), (std::vector<std::string>{"verses.lsp"}));
+    }
+    EXPECT_EQ(ReadFile(state_.SettingsFile()), ini);
+    EXPECT_EQ(ReadFile(state_.ControlFile()), control);
+}
+
 TEST(Marquee, ComposesTextAndTrailerByMarker) {
     struct Case {
         char marker;

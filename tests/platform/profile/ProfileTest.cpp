@@ -1,13 +1,16 @@
 // Conformance of the profile functions with the Windows behaviour the program relies on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/profile/Profile.h"
 
@@ -195,6 +198,97 @@ TEST_F(ProfileTest, UnreadableFileIsNotReplaced) {
     EXPECT_FALSE(WritePrivateProfileString("A", "y", "2", file));
     ::chmod(file.c_str(), 0600);
     EXPECT_EQ(Read(file), "[A]\r\nx=1\r\n");
+}
+
+TEST_F(ProfileTest, LookupsTrimTheNamesTheyAreGivenAsWritesDo) {
+    // A package file name that starts with a blank makes such a key name.
+    const auto file = dir_ / "trim.ini";
+    ASSERT_TRUE(WritePrivateProfileString(" Lampstep\t", " verses.lsp_fontsize", "14", file));
+    EXPECT_EQ(Read(file), "[Lampstep]\r\nverses.lsp_fontsize=14\r\n");
+    const std::pair<const char*, const char*> queries[] = {
+        {" Lampstep\t", " verses.lsp_fontsize"}, {"Lampstep", "verses.lsp_fontsize \t"}, {"\tlampstep ", "VERSES.LSP_FONTSIZE"}};
+    for (const auto& [section, key] : queries) {
+        SCOPED_TRACE(std::string("[") + section + "]" + key);
+        EXPECT_EQ(GetPrivateProfileInt(section, key, 10, file), 14);
+        EXPECT_EQ(GetPrivateProfileString(section, key, "", 10, file), "14");
+        EXPECT_EQ(ProfileSnapshot::Read(file).GetInt(section, key, 10), 14);
+    }
+    EXPECT_EQ(GetPrivateProfileInt(" ", " ", 10, file), 10);
+}
+
+TEST_F(ProfileTest, ReadOnlyFileIsNotWritten) {
+    // The owner's write bit decides, as the read-only attribute does on Windows: root is refused
+    // too, although it could write the file.
+    struct Case {
+        mode_t mode;
+        bool written;
+    } cases[] = {{0444, false}, {0466, false}, {0400, false}, {0644, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const auto file = Write("[A]\r\nx=1\r\n");
+        std::filesystem::remove(dir_ / "link.ini");
+        std::filesystem::create_symlink(file, dir_ / "link.ini");
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        EXPECT_EQ(WritePrivateProfileString("A", "x", "2", dir_ / "link.ini"), c.written);
+        EXPECT_EQ(WritePrivateProfileString("A", "y", "3", file), c.written);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        ::chmod(file.c_str(), 0600);
+        EXPECT_EQ(Read(file), c.written ? "[A]\r\nx=2\r\ny=3\r\n" : "[A]\r\nx=1\r\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.ini"));
+    }
+}
+
+// A FIFO that hands a profile text to whoever opens it for reading, so that a reader blocking on
+// it gets the text and returns rather than hanging the test. Its end opens the FIFO for reading
+// itself, which lets the feeding thread finish whatever happened.
+class FifoFeeder {
+public:
+    FifoFeeder(std::filesystem::path path, std::string text) : path_(std::move(path)) {
+        if (!std::filesystem::is_fifo(path_)) {
+            EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+        }
+        previousSigpipe_ = std::signal(SIGPIPE, SIG_IGN);  // the reader may be gone by the write
+        thread_ = std::thread([this, text = std::move(text)] {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) return;
+            [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
+            ::close(fd);
+        });
+    }
+    ~FifoFeeder() {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        thread_.join();
+        if (fd >= 0) ::close(fd);
+        std::signal(SIGPIPE, previousSigpipe_);
+    }
+    FifoFeeder(const FifoFeeder&) = delete;
+    FifoFeeder& operator=(const FifoFeeder&) = delete;
+
+private:
+    std::filesystem::path path_;
+    std::thread thread_;
+    void (*previousSigpipe_)(int) = nullptr;
+};
+
+TEST_F(ProfileTest, OnlyRegularFilesAreReadOrWritten) {
+    const auto fifo = dir_ / "fifo.ini";
+    {
+        FifoFeeder feeder(fifo, "[A]\r\nx=fed\r\n");
+        EXPECT_EQ(GetPrivateProfileString("A", "x", "missing", 20, fifo), "missing");
+    }
+    {
+        FifoFeeder feeder(dir_ / "other.ini", "[A]\r\nx=fed\r\n");
+        std::filesystem::create_symlink(dir_ / "other.ini", dir_ / "link.ini");
+        EXPECT_EQ(GetPrivateProfileInt("A", "x", 7, dir_ / "link.ini"), 7);
+    }
+    {
+        FifoFeeder feeder(fifo, "[A]\r\nx=fed\r\n");
+        EXPECT_FALSE(WritePrivateProfileString("A", "x", "2", fifo));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "other.ini"));
 }
 
 TEST_F(ProfileTest, WritersInSeveralProcessesKeepEachOthersKeys) {
