@@ -142,6 +142,16 @@ void TranslateOem(std::string& text) {
     }
 }
 
+// LAMPSTEP.TXT is a text file of CR LF lines: a line feed that a title brings along becomes one
+// too, while a CR LF it already has stays a single break.
+void AppendTextLine(std::string& out, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    out += "\r\n";
+}
+
 }  // namespace
 
 void SplitTrailer(TextChain& chain, char marker, std::string& trailer) {
@@ -221,8 +231,7 @@ void ReadDayEntry(ReadingState& state, const char* path, PackageEntry& entry, st
 
     if (state.settings.SaveFile && textOutput != nullptr) {
         std::string& out = *textOutput;
-        out += entry.Title;
-        out += "\r\n";
+        AppendTextLine(out, entry.Title);
         for (const auto& node : chain) out += node.text;
         if (header.marker != 0) {
             out += ' ';

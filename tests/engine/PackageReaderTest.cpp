@@ -141,8 +141,11 @@ TEST_F(ReaderTest, WritesTheTextOutputLines) {
         char marker;
         Nodes chunks;
         std::string expected;
+        const char* title = "T";
     } cases[] = {
         {"trailer after a blank", '-', {"ab", "cd-x"}, "T\r\nabcd - x\r\n"},
+        {"line feed in the title", 0, {"ab"}, "One\r\nTwo\r\n\r\nab\r\n", "One\nTwo\n"},
+        {"CR LF in the title stays one break", 0, {"ab"}, "One\r\nTwo\r\nab\r\n", "One\r\nTwo"},
         {"marker without trailer ends in a blank", '|', {"abc"}, "T\r\nabc \r\n"},
         {"no marker", 0, {"ab", "c"}, "T\r\nabc\r\n"},
         {"emptied by cleaning is still written", 0, {"\r\n"}, "T\r\n\r\n"},
@@ -151,7 +154,7 @@ TEST_F(ReaderTest, WritesTheTextOutputLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto image = MakeImage({"T"}, c.marker);
+        auto image = MakeImage({c.title}, c.marker);
         image.Days[0] = c.chunks;
         const auto path = AddPackage("p.lsp", image);
         state_.DayIndex = 0;
