@@ -10,7 +10,6 @@ namespace lampstep {
 inline constexpr std::size_t kNodeTextMax = 255;   // characters in one text node
 inline constexpr std::size_t kTitleMax = 40;
 inline constexpr std::size_t kTrailerMax = 255;
-inline constexpr std::size_t kFileNameMax = 100;
 inline constexpr std::size_t kFontNameMax = 59;    // as read from the profile
 
 // One chunk of an entry's text, at most kNodeTextMax characters (Windows-1252 bytes).
@@ -26,7 +25,7 @@ struct PackageEntry {
     char TrailerKind = 0;      // the package's trailer marker; 0 = none
     std::string Title;         // at most kTitleMax
     std::string Trailer;       // at most kTrailerMax; empty when there is none
-    std::string FileName;      // lower case, with extension
+    std::string FileName;      // lower case, with extension, whatever its length
     std::string FontName;      // at most kFontNameMax
     std::int16_t FontSize = 10;
 };

@@ -65,9 +65,6 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
     std::string path = state.packageDir.empty() ? std::string() : state.packageDir.string() + "/";
     const std::size_t folderLength = path.size();
     for (const auto& name : files) {
-        // Longer names do not fit the entry's file name; leaving the package out is safer than
-        // keeping it under a name that no longer leads to its file.
-        if (name.size() > kFileNameMax) continue;
         PackageEntry entry;
         path.resize(folderLength);
         path += name;

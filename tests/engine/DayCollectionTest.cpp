@@ -51,7 +51,6 @@ TEST_F(CollectionTest, LoadsEveryPackageWithTextInDirectoryOrder) {
     AddPackage("b-empty.lsp", empty);
     AddDaily("quiz.lsp", "Quiz", '\\', "Answer");
     AddDaily("off.OFF", "Disabled");
-    AddDaily(std::string(97, 'x') + ".lsp", "Long name");
     std::filesystem::create_directory(state_.packageDir / "dir.lsp");
     state_.ShowAnswers = 1;
     SetDate(1997, 1, 5);  // day 4
@@ -84,6 +83,30 @@ TEST_F(CollectionTest, LoadsEveryPackageWithTextInDirectoryOrder) {
     EXPECT_EQ(state_.ShowAnswers, 0);
     EXPECT_EQ(ReadFile(state_.packageDir / "LAMPSTEP.TXT"),
               "Verse\r\nVerse 5 - John 3:16\r\nQuiz\r\nQuiz 5 Answer\r\n");
+}
+
+TEST_F(CollectionTest, LongNamesKeepTheirPackagesWholeNamesAndFontKeys) {
+    // 50 Cyrillic letters make 100 bytes of UTF-8 before the extension.
+    std::string cyrillic;
+    for (int i = 0; i < 50; ++i) cyrillic += "\xD0\x96";
+    const std::string longName = cyrillic + ".lsp";
+    const std::string longerName = std::string(200, 'L') + ".LSP";
+    const std::string longerLower = std::string(200, 'l') + ".lsp";
+    WriteIni("[Lampstep]\r\n" + longName + "_fontname=Long Face\r\n" + longName + "_fontsize=17\r\n" +
+             longerLower + "_fontsize=21\r\n");
+    AddDaily(cyrillic + ".LSP", "Cyrillic", '-', "Ref");
+    AddDaily(longerName, "Longer");
+    state_.settings.SaveFile = 1;
+    state_.settings.ScreenSaver = 1;
+    state_.settings.SaverTitle = longName;
+    Load();
+    EXPECT_EQ(Names(), (std::vector<std::string>{longerLower, longName}));
+    ASSERT_EQ(state_.collection.size(), 2u);
+    EXPECT_EQ(state_.collection[0].FontSize, 21);
+    EXPECT_EQ(state_.collection[1].FontName, "Long Face");
+    EXPECT_EQ(state_.collection[1].FontSize, 17);
+    EXPECT_EQ(ReadFile(state_.packageDir / "LAMPSTEP.TXT"), "Longer\r\nLonger 4\r\nCyrillic\r\nCyrillic 4 - Ref\r\n");
+    EXPECT_EQ(ReadFile(state_.ControlFile()), "[Screen Saver.Marquee]\r\nText=Cyrillic 4 - Ref\r\n");
 }
 
 TEST_F(CollectionTest, NoPackageShowsTheBoxAndChangesNothing) {
