@@ -271,6 +271,31 @@ TEST_F(LsptoolTest, TodayLoadsTheDayAsTheProgramDoes) {
               "Verses\nVerses 365 - Ref \xC3\xA9\nQuiz\nQuiz 365 Answer\n");
 }
 
+TEST_F(LsptoolTest, TodayRefusesDayStepsUnderRandom) {
+    Package("a-verses.lsp", Daily("Verses", '-', "Ref"));
+    const auto ini = dir_ / "config" / "lampstep" / "LAMPSTEP.INI";
+    const std::string settings = "[Lampstep]\r\nSaveFile=1\r\nQuoteMethod=Random\r\nScreenSaver=1\r\nSaverTitle=a-verses.lsp\r\n";
+    WriteFile(ini, settings);
+    for (const char* offset : {"1", "-366"}) {
+        SCOPED_TRACE(offset);
+        const Outcome r = Run({"today", "--offset", offset});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "lsptool: today: --offset cannot step days under the Random quote method"
+                         " (QuoteMethod=Random in LAMPSTEP.INI)\n");
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "LAMPSTEP.TXT"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "config" / "lampstep" / "CONTROL.INI"));
+        EXPECT_EQ(ReadFile(ini), settings);
+    }
+    // No step at all is the day as it loads.
+    const Outcome r = Run({"today", "--offset", "0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.rfind("Verses\nVerses ", 0), 0u);
+    const std::string text = r.out.substr(7, r.out.size() - 8);  // the second line, as loaded
+    EXPECT_EQ(ReadFile(dir_ / "LAMPSTEP.TXT"), "Verses\r\n" + text + "\r\n");
+    EXPECT_EQ(ReadFile(dir_ / "config" / "lampstep" / "CONTROL.INI"), "[Screen Saver.Marquee]\r\nText=" + text + "\r\n");
+}
+
 TEST_F(LsptoolTest, TodayWithoutPackagesFails) {
     WriteFile(dir_ / "LAMPSTEP.TXT", "kept");
     const Outcome r = Run({"today"});

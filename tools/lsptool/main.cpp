@@ -82,7 +82,8 @@ constexpr const char* kTodayHelp =
     "SaveFile is on and feeds the Marquee text to CONTROL.INI. Prints each package's entry as two\n"
     "lines: its title, then its text and trailer.\n"
     "  --date YYYY-MM-DD   take that local date as today\n"
-    "  --offset N          then step N days away, as Day Forward and Day Backward do\n";
+    "  --offset N          then step N days away, as Day Forward and Day Backward do;\n"
+    "                      not under the Random quote method, which has no day steps\n";
 
 int Fail(const std::string& message) {
     std::cerr << "lsptool: " << message << "\n";
@@ -211,7 +212,7 @@ bool ParseDate(const std::string& text, int& year, int& month, int& day) {
 }
 
 int RunToday(const std::vector<std::string>& args) {
-    bool haveDate = false, haveOffset = false;
+    bool haveDate = false;
     int year = 0, month = 0, day = 0;
     long offset = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -224,7 +225,6 @@ int RunToday(const std::vector<std::string>& args) {
             offset = std::strtol(text.c_str(), &end, 10);
             if (text.empty() || *end != '\0' || offset < -32768 || offset > 32767)
                 return Usage("'" + text + "' is not a number of days from -32768 to 32767", kTodayHelp);
-            haveOffset = true;
         } else {
             return Usage("today: unexpected '" + args[i] + "'", kTodayHelp);
         }
@@ -233,6 +233,12 @@ int RunToday(const std::vector<std::string>& args) {
     FixedClock fixedClock = haveDate ? FixedClock::OnDate(year, month, day) : FixedClock();
     const Clock& clock = haveDate ? static_cast<const Clock&>(fixedClock) : systemClock;
     ReadingState state = StateForToday(clock);
+    // The window grays the day steps under Random, where every load draws a new day anyway.
+    if (offset != 0 && state.settings.QuoteMethod == kQuoteRandom) {
+        std::cerr << "lsptool: today: --offset cannot step days under the Random quote method"
+                     " (QuoteMethod=Random in LAMPSTEP.INI)\n";
+        return 2;
+    }
 
     std::string boxText;
     const MessageBoxFn messageBox = [&](const std::string& text, const std::string&, unsigned) {
@@ -241,7 +247,7 @@ int RunToday(const std::vector<std::string>& args) {
     };
     // The load of the program's start, then the steps away from it, as the reading window takes them.
     DayCollectionLoad load = LoadDayCollection(state, messageBox);
-    if (load.packagesFound && haveOffset) {
+    if (load.packagesFound && offset != 0) {
         state.DayOffset = static_cast<std::int16_t>(offset);
         state.Navigating = 1;
         load = LoadDayCollection(state, messageBox);
