@@ -27,6 +27,7 @@ struct Table {
     std::mutex mutex;
     std::map<HGLOBAL, Block> blocks;
     HGLOBAL nextLocal = kLocalHandleBase;
+    bool refuseAll = false;
 };
 
 Table& Blocks() {
@@ -57,8 +58,18 @@ HGLOBAL NextLocalHandle(Table& table) {
 
 }  // namespace
 
+void SetGlobalAllocRefused(bool refused) {
+    Table& table = Blocks();
+    std::lock_guard lock(table.mutex);
+    table.refuseAll = refused;
+}
+
 HGLOBAL GlobalAlloc(unsigned flags, std::uint32_t size) {
     Table& table = Blocks();
+    {
+        std::lock_guard lock(table.mutex);
+        if (table.refuseAll) return 0;
+    }
     if (flags & GMEM_DDESHARE) {
         if (size == 0) return 0;
         const int id = NewSegment(size);

@@ -29,6 +29,9 @@ HGLOBAL GlobalFree(HGLOBAL block);
 // The block's size in bytes, 0 for an unknown handle.
 std::uint32_t GlobalSize(HGLOBAL block);
 
+// A seam for tests: while set, GlobalAlloc refuses every block, as when memory runs out.
+void SetGlobalAllocRefused(bool refused);
+
 // The serving side of a shared block: attaches the segment `block` (a client's shmid), checks
 // that it was created by and belongs to this user with no access for others, writes at most
 // size - 1 bytes of `text` and a NUL, and detaches. false when the block was refused.

@@ -18,6 +18,7 @@
 #include "platform/Hooks.h"
 #include "platform/Menu.h"
 #include "platform/WidgetsInternal.h"
+#include "platform/dde/GlobalMemory.h"
 
 namespace lampstep {
 
@@ -187,6 +188,7 @@ Harness::~Harness() {
     SetUrlOpener(nullptr);
     lampstep::SetTimerCapacity(1 << 30);
     lampstep::SetClipboardAvailable(true);
+    SetGlobalAllocRefused(false);
 }
 
 void Harness::OnDialog(std::string_view templateName, std::function<void(DialogDriver&)> script) {
@@ -258,6 +260,8 @@ void Harness::AdvanceTime(unsigned milliseconds) { AdvanceTimers(milliseconds); 
 void Harness::SetTimerCapacity(int capacity) { lampstep::SetTimerCapacity(capacity); }
 
 void Harness::SetClipboardAvailable(bool available) { lampstep::SetClipboardAvailable(available); }
+
+void Harness::SetGlobalMemoryRefused(bool refused) { SetGlobalAllocRefused(refused); }
 
 std::string Harness::ClipboardText() const { return QGuiApplication::clipboard()->text().toStdString(); }
 

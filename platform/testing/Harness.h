@@ -105,6 +105,8 @@ public:
     const std::vector<std::string>& OpenedUrls() const { return urls_; }
     void SetClipboardAvailable(bool available);
     std::string ClipboardText() const;  // UTF-8
+    // Global memory blocks are refused while this is true, as when memory runs out.
+    void SetGlobalMemoryRefused(bool refused);
 
 private:
     std::vector<MessageBoxRequest> boxes_;

@@ -303,6 +303,22 @@ TEST_F(ReadingWindowTest, CopyTextWithoutAClipboardDoesNothingSilently) {
     harness_.SetClipboardAvailable(true);
 }
 
+TEST_F(ReadingWindowTest, CopyTextWithoutMemoryTellsSoAndLeavesTheClipboardEmpty) {
+    AddPackage("B.LSP", "Verse", "In beginning");
+    Start();
+    harness_.PressKey(*Frame(), "Ctrl+C");
+    ASSERT_FALSE(harness_.ClipboardText().empty()) << "something the failed copy must not leave";
+    harness_.ClearMessageBoxes();
+    harness_.SetGlobalMemoryRefused(true);
+    Command(CM_COPY_TEXT);
+    harness_.SetGlobalMemoryRefused(false);
+    EXPECT_EQ(harness_.MessageBoxes(),
+              (std::vector<MessageBoxRequest>{{&Verse(), "Couldn't allocate enough memory.", "Copy error", MB_OK}}));
+    EXPECT_EQ(harness_.ClipboardText(), "");
+    Command(CM_COPY_TEXT);
+    EXPECT_FALSE(harness_.ClipboardText().empty()) << "the clipboard was closed again";
+}
+
 TEST_F(ReadingWindowTest, MidnightChangesTheCaptionAndReloadsWhenAskedTo) {
     AddPackage("VERSE.LSP", "Verse", "Text");
     for (const bool updateDaily : {true, false}) {
