@@ -19,8 +19,15 @@ long TScroller::Clamp(long value, long low, long high) { return std::clamp(value
 void TScroller::SetRange(long xRange, long yRange) {
     xRange_ = Clamp(xRange, 0, kMaxRange);
     yRange_ = Clamp(yRange, 0, kMaxRange);
-    xPos_ = Clamp(xPos_, 0, xRange_);
-    yPos_ = Clamp(yPos_, 0, yRange_);
+    const long newX = Clamp(xPos_, 0, xRange_);
+    const long newY = Clamp(yPos_, 0, yRange_);
+    // A position pulled back into a smaller range moves the view as ScrollTo does; the caller
+    // (often a paint) has drawn at the old one.
+    if (newX != xPos_ || newY != yPos_) {
+        xPos_ = newX;
+        yPos_ = newY;
+        if (window_) window_->InvalidateRect(true);
+    }
     Changed(true);
 }
 

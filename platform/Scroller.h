@@ -1,7 +1,8 @@
 #pragma once
 // TScroller: scrolls a window's contents in units of pixels. Ranges are clamped to
-// 0..32767 and the position stays within the range. A line is one unit; a page is
-// (client height + 1) / unit - 1 units, at least 1. Dragging the thumb scrolls as it moves.
+// 0..32767 and the position stays within the range, the view following it when a smaller
+// range pulls it back. A line is one unit; a page is (client height + 1) / unit - 1 units,
+// at least 1. Dragging the thumb scrolls as it moves.
 #include "platform/WinTypes.h"
 
 namespace lampstep {

@@ -2,11 +2,17 @@
 // placement, the menu and its enablers, the commands, the timer and what is saved at exit.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -79,13 +85,21 @@ protected:
     // A package whose every day reads "<text> <day>", with the marker and trailer given.
     void AddPackage(const std::string& name, const std::string& title, const std::string& text,
                     char marker = 0, const std::string& trailer = {}) {
+        AddPackage(name, title, marker, [&](int d) {
+            std::string chunk = text + " " + std::to_string(d);
+            if (marker != 0) chunk += std::string(1, marker) + trailer;
+            return chunk;
+        });
+    }
+    // A package whose day d holds entryOf(d).
+    void AddPackage(const std::string& name, const std::string& title, char marker,
+                    const std::function<std::string(int)>& entryOf) {
         PackageImage image;
         image.Titles.push_back({title, {}});
         image.TrailerMarker = marker;
         image.Description = title;
         for (int d = 0; d < kDayCount; ++d) {
-            std::string chunk = text + " " + std::to_string(d);
-            if (marker != 0) chunk += std::string(1, marker) + trailer;
+            const std::string chunk = entryOf(d);
             auto& chunks = image.Days[static_cast<std::size_t>(d)];
             for (std::size_t at = 0; at < chunk.size(); at += kNodeTextMax) {
                 chunks.push_back(chunk.substr(at, kNodeTextMax));
@@ -382,6 +396,77 @@ TEST_F(ReadingWindowTest, ScrollRangeFollowsTheLaidOutTextAfterARelayout) {
     EXPECT_EQ(scroller->YRange(), (Verse().LayoutBottom() - height) / 4);
     EXPECT_EQ(scroller->YUnit(), 4);
     EXPECT_EQ(scroller->XRange(), 0);
+}
+
+// What the window shows: its pixels as the screen has them, not a fresh rendering.
+QImage Shown(const TWindow& window) {
+    const QWidget* widget = window.Widget();
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether any pixel of the area is dark, as text is.
+bool HasTextIn(const QImage& image, const TRect& area) {
+    for (int y = std::max(0, area.top); y < std::min(area.bottom, image.height()); ++y)
+        for (int x = std::max(0, area.left); x < std::min(area.right, image.width()); ++x)
+            if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+TEST_F(ReadingWindowTest, ViewFollowsThePositionWhenTheRangeShrinksBelowIt) {
+    // Day 346 is shorter than the others, but still longer than the small window.
+    const auto words = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "word ";
+        return text;
+    };
+    AddPackage("DAY.LSP", "Day", 0, [&](int d) { return words(d == 346 ? 300 : 1000) + std::to_string(d); });
+    SetKey("cx", "300");
+    SetKey("cy", "200");
+    Start();
+    TVerseWindow& verse = Verse();
+    TScroller* scroller = verse.GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    const auto scrollToBottom = [&] {
+        verse.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+        harness_.RunPending();
+        ASSERT_GT(scroller->YPos(), 100);
+        ASSERT_TRUE(HasTextIn(Shown(verse), verse.GetClientRect()));
+    };
+    // The position is pulled back to the end of the new range, and the screen holds what a
+    // fresh rendering at that position draws: text down to the bottom of the window.
+    const auto expectShownAsLaidOut = [&] {
+        harness_.RunPending();
+        EXPECT_GT(scroller->YRange(), 0);
+        EXPECT_EQ(scroller->YPos(), scroller->YRange());
+        const QImage shown = Shown(verse);
+        TRect lastLines = verse.GetClientRect();
+        lastLines.top = lastLines.bottom - 40;
+        EXPECT_TRUE(HasTextIn(shown, lastLines));
+        EXPECT_TRUE(shown == verse.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    };
+
+    harness_.RunPending();
+    scrollToBottom();
+    Command(CM_DAY_FORWARD);
+    {
+        SCOPED_TRACE("Day Forward to a shorter day");
+        expectShownAsLaidOut();
+    }
+
+    Command(CM_DAY_BACKWARD);
+    scrollToBottom();
+    const long range = scroller->YRange();
+    verse.Widget()->window()->resize(300, 400);
+    {
+        SCOPED_TRACE("window grown while scrolled down");
+        harness_.RunPending();
+        EXPECT_LT(scroller->YRange(), range);
+        expectShownAsLaidOut();
+    }
 }
 
 TEST_F(ReadingWindowTest, TheEntryDeclinesASecondStartEarlyOnTheSameDate) {
