@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/Resources.h"
+#include "platform/WinTypes.h"
 
 namespace lampstep {
 
@@ -130,6 +131,43 @@ std::optional<ControlKind> ControlKindOf(std::string_view word) {
     return std::nullopt;
 }
 
+bool IsIdentifier(std::string_view s) {
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+    if (s.empty() || !letter(s[0])) return false;
+    return std::all_of(s.begin(), s.end(),
+                       [&](char c) { return letter(c) || std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// "Name" or "Name[index]": the code's name for an id, or for one of a run of them.
+bool IsIdName(std::string_view s) {
+    const std::size_t open = s.find('[');
+    if (open == std::string_view::npos) return IsIdentifier(s);
+    const std::string_view index = s.substr(open + 1, s.size() - open - 2);
+    return s.back() == ']' && IsIdentifier(s.substr(0, open)) && !index.empty() &&
+           std::all_of(index.begin(), index.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+struct NamedId {
+    int id = 0;
+    std::string name;
+};
+
+// An id as written: a number, a framework name (IDOK), or Name=number.
+std::optional<NamedId> ReadId(const Token& t) {
+    if (t.kind == Token::Kind::Number) return NamedId{t.number, {}};
+    if (t.kind != Token::Kind::Word) return std::nullopt;
+    if (auto id = FrameworkControlId(t.text)) return NamedId{*id, t.text};
+    const std::size_t eq = t.text.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    const std::string_view name = std::string_view(t.text).substr(0, eq);
+    const std::string_view number = std::string_view(t.text).substr(eq + 1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size() || value < 0 || !IsIdName(name))
+        return std::nullopt;
+    return NamedId{value, std::string(name)};
+}
+
 class Parser {
 public:
     Parser(std::string_view text, ResourceScript& script) : lexer_(text), script_(script) {}
@@ -143,6 +181,8 @@ public:
                 if (!ParseAccelerators()) break;
             } else if (IsWord(head, "DIALOG")) {
                 if (!ParseDialog()) break;
+            } else if (IsWord(head, "COMMAND")) {
+                if (!ParseCommand()) break;
             } else {
                 Fail("unknown resource \"" + head.text + "\"");
                 break;
@@ -160,6 +200,21 @@ private:
     bool Expect(std::size_t count, std::string_view what) {
         if (line_.size() < count) return Fail(std::string("too few fields for ") + std::string(what));
         return true;
+    }
+
+    // Records a command name; one name has one number in the whole script.
+    bool DeclareCommand(const NamedId& command) {
+        const auto [it, added] = script_.commands.emplace(command.name, command.id);
+        if (!added && it->second != command.id)
+            return Fail("command " + command.name + " is already " + std::to_string(it->second));
+        return true;
+    }
+
+    bool ParseCommand() {
+        const auto command = line_.size() == 2 ? ReadId(line_[1]) : std::nullopt;
+        if (!command || command->name.empty() || FrameworkControlId(command->name))
+            return Fail("COMMAND needs Name=number");
+        return DeclareCommand(*command);
     }
 
     bool ParseMenu() {
@@ -187,10 +242,11 @@ private:
                 if (!ParseMenuItems(item.items)) return false;
                 items.push_back(std::move(item));
             } else if (IsWord(head, "ITEM")) {
-                if (!Expect(3, "ITEM") || line_[1].kind != Token::Kind::Number ||
-                    line_[2].kind != Token::Kind::String)
-                    return Fail("ITEM needs an id and a text");
-                item.id = line_[1].number;
+                const auto id = line_.size() >= 3 ? ReadId(line_[1]) : std::nullopt;
+                if (!id || line_[2].kind != Token::Kind::String) return Fail("ITEM needs an id and a text");
+                if (!id->name.empty() && !DeclareCommand(*id)) return false;
+                item.id = id->id;
+                item.name = id->name;
                 item.text = line_[2].text;
                 for (std::size_t i = 3; i < line_.size(); ++i) {
                     if (IsWord(line_[i], "GRAYED")) item.grayed = true;
@@ -215,10 +271,18 @@ private:
                 script_.accelerators[id] = std::move(table);
                 return true;
             }
-            if (!Expect(2, "an accelerator") || line_[1].kind != Token::Kind::Number)
-                return Fail("an accelerator needs a key and a command");
+            if (!Expect(2, "an accelerator")) return Fail("an accelerator needs a key and a command");
             AcceleratorResource a;
-            a.command = line_[1].number;
+            const Token& command = line_[1];
+            if (command.kind == Token::Kind::Number) {
+                a.command = command.number;
+            } else if (const auto it = script_.commands.find(command.text);
+                       command.kind == Token::Kind::Word && it != script_.commands.end()) {
+                a.command = it->second;
+                a.commandName = command.text;
+            } else {
+                return Fail("unknown command \"" + command.text + "\"");
+            }
             const Token& key = line_[0];
             if (key.kind == Token::Kind::String) {
                 // "^N" is the control character of N; a single character is itself.
@@ -282,12 +346,13 @@ private:
                 dialog.fontSize = line_[1].number;
                 dialog.fontFace = line_[2].text;
             } else if (auto kind = ControlKindOf(head.text); kind && head.kind == Token::Kind::Word) {
-                if (!Expect(7, "a control") || line_[1].kind != Token::Kind::Number ||
-                    line_[2].kind != Token::Kind::String)
+                const auto id = line_.size() >= 7 ? ReadId(line_[1]) : std::nullopt;
+                if (!id || line_[2].kind != Token::Kind::String)
                     return Fail("a control needs an id, a text and x y cx cy");
                 ControlResource c;
                 c.kind = *kind;
-                c.id = line_[1].number;
+                c.id = id->id;
+                c.name = id->name;
                 c.text = line_[2].text;
                 if (!ReadRect(3, c.x, c.y, c.cx, c.cy)) return Fail("a control needs x y cx cy");
                 for (std::size_t i = 7; i < line_.size(); ++i) c.styles.push_back(line_[i].text);
@@ -315,6 +380,12 @@ const ControlResource* DialogResource::Find(int id) const {
     for (const auto& c : controls)
         if (c.id == id && id != -1) return &c;
     return nullptr;
+}
+
+std::optional<int> FrameworkControlId(std::string_view name) {
+    if (name == "IDOK") return IDOK;
+    if (name == "IDCANCEL") return IDCANCEL;
+    return std::nullopt;
 }
 
 Result<void> ParseResourceScript(std::string_view text, ResourceScript& script) {

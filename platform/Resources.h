@@ -2,24 +2,35 @@
 // The program's resources (menus, accelerator tables, dialog templates, icons) are kept as
 // text in resources/ and compiled into the program. This is their reader; it needs no Qt.
 //
-//   MENU DDEMENU                        ACCELERATORS 1
-//     POPUP "&File"                       "^N" 101          (Ctrl+N: character code 14)
-//       ITEM 101 "&New\tCtrl+N"           VK_HOME 206 CONTROL
-//       SEPARATOR                         VK_F4 101
-//       ITEM 206 "Day &Reset" GRAYED    END
+//   MENU DDEMENU                              ACCELERATORS 1
+//     POPUP "&File"                             "^N" New         (Ctrl+N: character code 14)
+//       ITEM New=101 "&New\tCtrl+N"             VK_HOME DayReset CONTROL
+//       SEPARATOR                               VK_F4 New
+//       ITEM DayReset=206 "Day &Reset" GRAYED  END
 //     END
-//     ITEM 501 "   "
+//     ITEM DateCaption=501 "   "             COMMAND HelpIndex=401
 //   END
 //
 //   DIALOG STARTDATE 48 15 72 57 "Plan Start Date"
 //     STYLE POPUP CAPTION SYSMENU MODALFRAME
 //     FONT 8 "MS Sans Serif"
-//     PUSHBUTTON 1 "&Ok" 4 41 30 12
-//     EDITTEXT 101 "" 13 13 13 12 DISABLED BORDER CENTER
+//     PUSHBUTTON IDOK "&Ok" 4 41 30 12
+//     EDITTEXT Month=101 "" 13 13 13 12 DISABLED BORDER CENTER
+//     CTEXT -1 "Month:" 7 4 26 8
 //   END
+//
+// Ids. A control or menu item id is written with the name the code knows it by, `Name=101`
+// (a name is a C identifier; `Cell[0]=201`, `Cell[1]=202`... name a run of ids as one
+// array), or as one of the framework's names IDOK and IDCANCEL, or as a bare number (-1 for
+// a control the code never addresses). The names of menu items, and those of COMMAND lines
+// (commands that no item issues), are the command names; accelerators name their command
+// by its name or its number. tools/resource-ids turns the names of one file into a header
+// (namespace lampstep::ids::...), so the code and the tests use the same names as the data,
+// and it refuses a built-in resource file with an id left unnamed.
 //
 // Strings take \t, \n, \" and \\ escapes; # starts a comment.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +43,7 @@ struct MenuItemResource {
     enum class Kind { Item, Separator, Popup };
     Kind kind = Kind::Item;
     int id = 0;
+    std::string name;  // of the id, empty when written as a number
     std::string text;
     bool grayed = false;
     bool checked = false;
@@ -58,6 +70,7 @@ struct AcceleratorResource {
     bool shift = false;
     bool alt = false;
     int command = 0;
+    std::string commandName;  // as written, empty when written as a number
 };
 
 enum class ControlKind {
@@ -77,6 +90,7 @@ enum class ControlKind {
 struct ControlResource {
     ControlKind kind = ControlKind::LeftText;
     int id = -1;
+    std::string name;  // of the id ("Random", "Cell[3]", "IDOK"), empty when written as a number
     std::string text;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     std::vector<std::string> styles;   // SORT NOTIFY BORDER VSCROLL HSCROLL DISABLED ...
@@ -98,7 +112,11 @@ struct ResourceScript {
     std::map<std::string, MenuResource, std::less<>> menus;
     std::map<int, std::vector<AcceleratorResource>> accelerators;
     std::map<std::string, DialogResource, std::less<>> dialogs;
+    std::map<std::string, int, std::less<>> commands;  // command names: menu items and COMMAND lines
 };
+
+// The framework's own control names the templates may use: IDOK and IDCANCEL.
+std::optional<int> FrameworkControlId(std::string_view name);
 
 // Adds the resources of `text` to `script`; the first mistake stops the reading and is the error,
 // with its line.

@@ -10,14 +10,16 @@
 #include "platform/Scroller.h"
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
+#include "resources/ids/Menu.h"
 #include "window/CommandEnablers.h"
-#include "window/CommandIds.h"
 #include "window/CopyText.h"
 #include "window/DayPainter.h"
 #include "window/SettingsAftermath.h"
 #include "window/TLSApp.h"
 
 namespace lampstep {
+
+using namespace ids;
 
 namespace {
 constexpr const char* kMenuName = "DDEMENU";
@@ -26,18 +28,18 @@ constexpr const char* kHelpFile = "Lampstep.hlp";
 
 TVerseWindow::TVerseWindow(ReadingState& state, TLSApp& app)
     : TWindow(nullptr, {}), state_(state), app_(app) {
-    Responses().Commands({CM_HELP_INDEX, CM_ABOUT_PACKAGES, CM_ABOUT, CM_DATE_CAPTION, CM_NEW,
-                          CM_PACKAGES, CM_PROGRAM, CM_DDE, CM_REFERENCES, CM_COPY_TEXT,
-                          CM_START_DATE, CM_SHOW_ANSWERS, CM_HIDE_MENUS, CM_EXIT},
+    Responses().Commands({Menu::HelpIndex, Menu::AboutPackages, Menu::AboutLampstep, Menu::DateCaption, Menu::New,
+                          Menu::Packages, Menu::Program, Menu::Dde, Menu::References, Menu::CopyText,
+                          Menu::StartDate, Menu::ShowAnswers, Menu::HideMenus, Menu::Exit},
                          [this](int id) { CmCommand(id); });
-    Responses().Commands({CM_DAY_FORWARD, CM_DAY_BACKWARD, CM_DAY_RESET},
+    Responses().Commands({Menu::DayForward, Menu::DayBackward, Menu::DayReset},
                          [this](int id) { CmDayStep(id); });
-    Responses().Enablers({CM_START_DATE, CM_DAY_FORWARD, CM_DAY_BACKWARD, CM_DAY_RESET,
-                          CM_SHOW_ANSWERS, CM_REFERENCES, CM_COPY_TEXT, CM_DATE_CAPTION},
+    Responses().Enablers({Menu::StartDate, Menu::DayForward, Menu::DayBackward, Menu::DayReset,
+                          Menu::ShowAnswers, Menu::References, Menu::CopyText, Menu::DateCaption},
                          [this](TCommandEnabler& ce) { CeCommand(ce); });
-    Responses().Commands({CM_LINK_MORNING, CM_LINK_EVENING, CM_LINK_QUIZ, CM_LINK_VERSE},
+    Responses().Commands({Menu::LinkMorning, Menu::LinkEvening, Menu::LinkQuiz, Menu::LinkVerse},
                          [this](int id) { CmLink(id); });
-    Responses().Enablers({CM_LINK_MORNING, CM_LINK_EVENING, CM_LINK_QUIZ, CM_LINK_VERSE},
+    Responses().Enablers({Menu::LinkMorning, Menu::LinkEvening, Menu::LinkQuiz, Menu::LinkVerse},
                          [this](TCommandEnabler& ce) { CeCommand(ce); });
     Responses().Size([this](UINT type, TSize size) { EvSize(type, size); });
     Responses().Timer([this](UINT id) { EvTimer(id); });
@@ -105,7 +107,7 @@ void TVerseWindow::ShowDateOnMenu() {
     if (!state_.DateCaptionValid) return;
     TFrameWindow* frame = Frame();
     if (frame == nullptr || frame->GetMenu() == nullptr) return;
-    ModifyMenu(frame->GetMenu(), CM_DATE_CAPTION, MF_BYCOMMAND | MF_STRING, CM_DATE_CAPTION,
+    ModifyMenu(frame->GetMenu(), Menu::DateCaption, MF_BYCOMMAND | MF_STRING, Menu::DateCaption,
                state_.DateCaption);
     frame->DrawMenuBar();
 }
@@ -116,7 +118,7 @@ bool TVerseWindow::ConnectServer(const std::string& service, const std::string& 
 
 void TVerseWindow::DisconnectServer() { lampstep::DisconnectServer(app_.DdeInstance, slot_); }
 
-void TVerseWindow::PostReload() { PostMessage(this, WM_COMMAND, CM_NEW, 0); }
+void TVerseWindow::PostReload() { PostMessage(this, WM_COMMAND, Menu::New, 0); }
 
 void TVerseWindow::PostRelayout() { PostMessage(this, WM_SIZE, SIZE_RESTORED, 0); }
 
@@ -130,26 +132,26 @@ void TVerseWindow::ReloadDay() {
 
 void TVerseWindow::CmCommand(int id) {
     switch (id) {
-        case CM_NEW: ReloadDay(); break;
-        case CM_EXIT: CloseWindow(0); break;
-        case CM_PROGRAM: {
+        case Menu::New: ReloadDay(); break;
+        case Menu::Exit: CloseWindow(0); break;
+        case Menu::Program: {
             const Settings before = state_.settings;
             // The Program Settings dialog opens here once it exists; what follows it applies
             // to whatever it changed.
             AfterProgramSettings(before);
             break;
         }
-        case CM_SHOW_ANSWERS:
+        case Menu::ShowAnswers:
             state_.ShowAnswers = state_.ShowAnswers ? 0 : 1;
             InvalidateRect(false);
             break;
-        case CM_HIDE_MENUS: HideMenus(); break;
-        case CM_COPY_TEXT: CopyText(); break;
-        case CM_HELP_INDEX: WinHelp(this, kHelpFile, HELP_INDEX, 0); break;
-        case CM_REFERENCES:
+        case Menu::HideMenus: HideMenus(); break;
+        case Menu::CopyText: CopyText(); break;
+        case Menu::HelpIndex: WinHelp(this, kHelpFile, HELP_INDEX, 0); break;
+        case Menu::References:
             if (state_.ReferencesOpen && references != nullptr) references->SetFocus();
             break;
-        case CM_DATE_CAPTION:
+        case Menu::DateCaption:
             if (state_.CalendarOpen && calendar != nullptr) calendar->SetFocus();
             break;
         // Package Settings, Start Date, DDE and the About boxes open their dialogs here once
@@ -177,8 +179,8 @@ void TVerseWindow::ApplyTopmost() {
 }
 
 void TVerseWindow::CmDayStep(int id) {
-    if (id == CM_DAY_BACKWARD) --state_.DayOffset;
-    else if (id == CM_DAY_FORWARD) ++state_.DayOffset;
+    if (id == Menu::DayBackward) --state_.DayOffset;
+    else if (id == Menu::DayForward) ++state_.DayOffset;
     else state_.DayOffset = 0;
     state_.Navigating = 1;
     LoadDay();
@@ -256,7 +258,7 @@ void TVerseWindow::EvTimer(UINT /*timerId*/) {
 }
 
 void TVerseWindow::EvLButtonDblClk(UINT /*keys*/, TPoint /*point*/) {
-    if (state_.settings.HideMenu) PostMessage(this, WM_COMMAND, CM_HIDE_MENUS, 0);
+    if (state_.settings.HideMenu) PostMessage(this, WM_COMMAND, Menu::HideMenus, 0);
 }
 
 }  // namespace lampstep

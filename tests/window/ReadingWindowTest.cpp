@@ -26,13 +26,15 @@
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
 #include "platform/testing/Harness.h"
-#include "window/CommandIds.h"
+#include "resources/ids/Menu.h"
 #include "window/OwlMain.h"
 #include "window/TLSApp.h"
 #include "window/TVerseWindow.h"
 
 namespace lampstep {
 namespace {
+
+using namespace ids;
 
 namespace fs = std::filesystem;
 
@@ -169,7 +171,7 @@ TEST_F(ReadingWindowTest, StartsWithTheDayAndTheMenuAndReportsMissingDde) {
     for (const auto& item : bar) texts.push_back(item.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"&File", "&Settings", "&Options", "&Links", "&Help",
                                                "Sat Dec 12, 2026"}));
-    EXPECT_EQ(bar.back().id, CM_DATE_CAPTION);
+    EXPECT_EQ(bar.back().id, Menu::DateCaption);
     ASSERT_EQ(Verse().State().collection.size(), 1u);
     EXPECT_EQ(Verse().State().collection[0].Title, "Verse");
 }
@@ -183,7 +185,7 @@ TEST_F(ReadingWindowTest, NoPackageShowsItsBoxAndAnEmptyDay) {
     EXPECT_EQ(harness_.MessageBoxes()[1].caption, "Uh oh...");
     EXPECT_EQ(harness_.MessageBoxes()[1].style, MB_OK);
     EXPECT_TRUE(state_.collection.empty());
-    EXPECT_TRUE(Item(kOptions, CM_COPY_TEXT).grayed);
+    EXPECT_TRUE(Item(kOptions, Menu::CopyText).grayed);
 }
 
 TEST_F(ReadingWindowTest, OpensWhereItWasLeftAndSavesItsStateAtExit) {
@@ -199,7 +201,7 @@ TEST_F(ReadingWindowTest, OpensWhereItWasLeftAndSavesItsStateAtExit) {
     EXPECT_EQ(r.right - r.left, 500);
     EXPECT_EQ(r.bottom - r.top, 300);
 
-    Command(CM_EXIT);
+    Command(Menu::Exit);
     EXPECT_FALSE(Frame()->IsWindow());
     EXPECT_EQ(Key("x"), "30");
     EXPECT_EQ(Key("y"), "40");
@@ -232,11 +234,11 @@ TEST_F(ReadingWindowTest, HiddenMenusComeBackWithADoubleClickAndAreSaved) {
     EXPECT_EQ(harness_.MenuBar(*Frame()).back().text, "Sat Dec 12, 2026");
     EXPECT_EQ(state_.settings.HideMenu, 0);
 
-    Command(CM_HIDE_MENUS);
+    Command(Menu::HideMenus);
     EXPECT_EQ(Frame()->GetMenu(), nullptr);
     harness_.PressKey(*Frame(), "Ctrl+Right");  // accelerators work without the menu bar
     EXPECT_EQ(state_.DayOffset, 1);
-    Command(CM_EXIT);
+    Command(Menu::Exit);
     EXPECT_EQ(Key("HideMenu"), "1");
 }
 
@@ -245,23 +247,23 @@ TEST_F(ReadingWindowTest, DayStepsMoveTheDayAndDriveTheirEnablers) {
     Start();
     const std::int16_t today = state_.DayIndex;
     EXPECT_EQ(FirstText(), "Text " + std::to_string(today));
-    EXPECT_TRUE(Item(kSettingsMenu, CM_DAY_RESET).grayed);
+    EXPECT_TRUE(Item(kSettingsMenu, Menu::DayReset).grayed);
 
     for (int i = 0; i < 3; ++i) harness_.PressKey(*Frame(), "Ctrl+Right");
     harness_.PressKey(*Frame(), "Ctrl+Left");
     EXPECT_EQ(state_.DayOffset, 2);
     EXPECT_EQ(FirstText(), "Text " + std::to_string((today + 2) % kDayCount));
-    EXPECT_TRUE(Item(kSettingsMenu, CM_DAY_FORWARD).checked);
-    EXPECT_FALSE(Item(kSettingsMenu, CM_DAY_BACKWARD).checked);
-    EXPECT_FALSE(Item(kSettingsMenu, CM_DAY_RESET).grayed);
+    EXPECT_TRUE(Item(kSettingsMenu, Menu::DayForward).checked);
+    EXPECT_FALSE(Item(kSettingsMenu, Menu::DayBackward).checked);
+    EXPECT_FALSE(Item(kSettingsMenu, Menu::DayReset).grayed);
 
     harness_.PressKey(*Frame(), "Ctrl+Home");
     EXPECT_EQ(state_.DayOffset, 0);
     EXPECT_EQ(FirstText(), "Text " + std::to_string(today));
-    EXPECT_TRUE(Item(kSettingsMenu, CM_DAY_RESET).grayed);
+    EXPECT_TRUE(Item(kSettingsMenu, Menu::DayReset).grayed);
 
-    Command(CM_DAY_FORWARD);
-    Command(CM_NEW);
+    Command(Menu::DayForward);
+    Command(Menu::New);
     EXPECT_EQ(state_.DayOffset, 0);
     EXPECT_EQ(state_.Navigating, 0);
     EXPECT_EQ(FirstText(), "Text " + std::to_string(today));
@@ -271,10 +273,10 @@ TEST_F(ReadingWindowTest, RandomMethodGraysTheDayStepsAndStartDate) {
     AddPackage("VERSE.LSP", "Verse", "Text");
     SetKey("QuoteMethod", "Random");
     Start();
-    EXPECT_TRUE(Item(kSettingsMenu, CM_DAY_BACKWARD).grayed);
-    EXPECT_TRUE(Item(kSettingsMenu, CM_DAY_FORWARD).grayed);
-    EXPECT_TRUE(Item(kSettingsMenu, CM_START_DATE).grayed);
-    for (int link : {CM_LINK_MORNING, CM_LINK_EVENING, CM_LINK_QUIZ, CM_LINK_VERSE}) {
+    EXPECT_TRUE(Item(kSettingsMenu, Menu::DayBackward).grayed);
+    EXPECT_TRUE(Item(kSettingsMenu, Menu::DayForward).grayed);
+    EXPECT_TRUE(Item(kSettingsMenu, Menu::StartDate).grayed);
+    for (int link : {Menu::LinkMorning, Menu::LinkEvening, Menu::LinkQuiz, Menu::LinkVerse}) {
         EXPECT_TRUE(Item(kLinks, link).grayed) << link;
     }
 }
@@ -282,19 +284,19 @@ TEST_F(ReadingWindowTest, RandomMethodGraysTheDayStepsAndStartDate) {
 TEST_F(ReadingWindowTest, ShowAnswersTogglesAndEveryLoadHidesThemAgain) {
     AddPackage("QUIZ.LSP", "Quiz", "Who?", '\\', "Noah");
     Start();
-    EXPECT_FALSE(Item(kOptions, CM_SHOW_ANSWERS).grayed);
+    EXPECT_FALSE(Item(kOptions, Menu::ShowAnswers).grayed);
     harness_.PressKey(*Frame(), "Ctrl+A");
     EXPECT_EQ(state_.ShowAnswers, 1);
-    EXPECT_TRUE(Item(kOptions, CM_SHOW_ANSWERS).checked);
-    Command(CM_DAY_FORWARD);
+    EXPECT_TRUE(Item(kOptions, Menu::ShowAnswers).checked);
+    Command(Menu::DayForward);
     EXPECT_EQ(state_.ShowAnswers, 0);
-    EXPECT_FALSE(Item(kOptions, CM_SHOW_ANSWERS).checked);
+    EXPECT_FALSE(Item(kOptions, Menu::ShowAnswers).checked);
 }
 
 TEST_F(ReadingWindowTest, ShowAnswersIsGrayedWithoutAQuiz) {
     AddPackage("VERSE.LSP", "Verse", "Text", '-', "Ref");
     Start();
-    EXPECT_TRUE(Item(kOptions, CM_SHOW_ANSWERS).grayed);
+    EXPECT_TRUE(Item(kOptions, Menu::ShowAnswers).grayed);
 }
 
 TEST_F(ReadingWindowTest, CopyTextPutsEveryPackageOnTheClipboard) {
@@ -312,7 +314,7 @@ TEST_F(ReadingWindowTest, CopyTextWithoutAClipboardDoesNothingSilently) {
     Start();
     harness_.ClearMessageBoxes();
     harness_.SetClipboardAvailable(false);
-    Command(CM_COPY_TEXT);
+    Command(Menu::CopyText);
     EXPECT_TRUE(harness_.MessageBoxes().empty());
     harness_.SetClipboardAvailable(true);
 }
@@ -341,7 +343,7 @@ TEST_F(ReadingWindowTest, MidnightChangesTheCaptionAndReloadsWhenAskedTo) {
         SetKey("UpdateDaily", updateDaily ? "1" : "0");
         Start();
         const std::int16_t before = state_.DayIndex;
-        Command(CM_DAY_FORWARD);
+        Command(Menu::DayForward);
 
         harness_.AdvanceTime(kDayTimerMs);  // the same day: nothing happens
         EXPECT_EQ(state_.DayOffset, 1);

@@ -2,8 +2,8 @@
 // command enablers, the Copy Text block and what follows Program Settings.
 #include <gtest/gtest.h>
 
+#include "resources/ids/Menu.h"
 #include "window/CommandEnablers.h"
-#include "window/CommandIds.h"
 #include "window/CopyText.h"
 #include "window/FramePlacement.h"
 #include "window/SettingsAftermath.h"
@@ -11,6 +11,8 @@
 
 namespace lampstep {
 namespace {
+
+using namespace ids;
 
 TEST(FramePlacement, RejectsImplausibleRectanglesForTheWholeScreen) {
     constexpr int W = 1024, H = 768;
@@ -58,45 +60,66 @@ TEST(StartupTest, DeclinesOnlyEarlyInTheSessionOnTheSameDate) {
 }
 
 TEST(CommandEnablers, FollowTheQuoteMethodOffsetQuizAndServer) {
-    CommandState random{kQuoteRandom};
-    EXPECT_FALSE(QueryCommandStatus(CM_DAY_BACKWARD, random)->enabled);
-    EXPECT_FALSE(QueryCommandStatus(CM_DAY_FORWARD, random)->enabled);
-    EXPECT_FALSE(QueryCommandStatus(CM_START_DATE, random)->enabled);
-
-    CommandState increment{kQuoteIncrement};
-    EXPECT_FALSE(QueryCommandStatus(CM_START_DATE, increment)->enabled);
-    EXPECT_TRUE(QueryCommandStatus(CM_DAY_FORWARD, increment)->enabled);
-
-    CommandState stepped{kQuoteDate, 2};
-    EXPECT_EQ(*QueryCommandStatus(CM_DAY_FORWARD, stepped), (CommandStatus{true, true}));
-    EXPECT_EQ(*QueryCommandStatus(CM_DAY_BACKWARD, stepped), (CommandStatus{true, false}));
-    EXPECT_EQ(*QueryCommandStatus(CM_DAY_RESET, stepped), (CommandStatus{true, false}));
-    stepped.DayOffset = -1;
-    EXPECT_EQ(*QueryCommandStatus(CM_DAY_BACKWARD, stepped), (CommandStatus{true, true}));
-    stepped.DayOffset = 0;
-    EXPECT_FALSE(QueryCommandStatus(CM_DAY_RESET, stepped)->enabled);
-
-    CommandState quiz{kQuoteDate};
-    EXPECT_FALSE(QueryCommandStatus(CM_SHOW_ANSWERS, quiz)->enabled);
-    EXPECT_FALSE(QueryCommandStatus(CM_COPY_TEXT, quiz)->enabled);
-    quiz.QuizPresent = 1;
-    quiz.ShowAnswers = 1;
-    quiz.HasEntries = true;
-    EXPECT_EQ(*QueryCommandStatus(CM_SHOW_ANSWERS, quiz), (CommandStatus{true, true}));
-    EXPECT_TRUE(QueryCommandStatus(CM_COPY_TEXT, quiz)->enabled);
-
-    for (int link : {CM_LINK_MORNING, CM_LINK_EVENING, CM_LINK_VERSE, CM_LINK_QUIZ}) {
-        EXPECT_FALSE(QueryCommandStatus(link, quiz)->enabled) << link;
+    const CommandState date{.QuoteMethod = kQuoteDate};
+    const CommandState increment{.QuoteMethod = kQuoteIncrement};
+    const CommandState random{.QuoteMethod = kQuoteRandom};
+    const CommandState ahead{.QuoteMethod = kQuoteDate, .DayOffset = 2};
+    const CommandState behind{.QuoteMethod = kQuoteIncrement, .DayOffset = -1};
+    const CommandState randomAway{.QuoteMethod = kQuoteRandom, .DayOffset = 3};  // stepped, then Random
+    const CommandState quiz{.QuoteMethod = kQuoteDate, .QuizPresent = 1, .HasEntries = true};
+    const CommandState answers{.QuoteMethod = kQuoteDate, .QuizPresent = 1, .ShowAnswers = 1, .HasEntries = true};
+    const CommandState server{.QuoteMethod = kQuoteDate, .HasEntries = true, .HasServer = true};
+    const CommandState serverQuiz{.QuoteMethod = kQuoteDate, .QuizPresent = 1, .HasEntries = true, .HasServer = true};
+    struct Row {
+        const char* name;
+        int command;
+        CommandState state;
+        bool enabled;
+        bool checked;
+    };
+    const Row rows[] = {
+        {"Start Date under Date", Menu::StartDate, date, true, false},
+        {"Start Date under Increment", Menu::StartDate, increment, false, false},
+        {"Start Date under Random", Menu::StartDate, random, false, false},
+        {"Day Forward under Increment", Menu::DayForward, increment, true, false},
+        {"Day Backward under Random", Menu::DayBackward, random, false, false},
+        {"Day Forward under Random", Menu::DayForward, random, false, false},
+        {"Day Forward two days ahead", Menu::DayForward, ahead, true, true},
+        {"Day Backward two days ahead", Menu::DayBackward, ahead, true, false},
+        {"Day Backward a day behind", Menu::DayBackward, behind, true, true},
+        {"Day Forward a day behind", Menu::DayForward, behind, true, false},
+        {"Day Forward away under Random", Menu::DayForward, randomAway, false, true},
+        {"Day Reset at the day's own entry", Menu::DayReset, date, false, false},
+        {"Day Reset two days ahead", Menu::DayReset, ahead, true, false},
+        {"Day Reset away under Random", Menu::DayReset, randomAway, true, false},
+        {"References", Menu::References, random, true, false},
+        {"Date caption", Menu::DateCaption, random, true, false},
+        {"Show Answers without a quiz", Menu::ShowAnswers, date, false, false},
+        {"Show Answers with a quiz", Menu::ShowAnswers, quiz, true, false},
+        {"Show Answers while shown", Menu::ShowAnswers, answers, true, true},
+        {"Copy Text of an empty day", Menu::CopyText, date, false, false},
+        {"Copy Text", Menu::CopyText, quiz, true, false},
+        {"Morning link without a server", Menu::LinkMorning, quiz, false, false},
+        {"Evening link without a server", Menu::LinkEvening, quiz, false, false},
+        {"Verse link without a server", Menu::LinkVerse, quiz, false, false},
+        {"Quiz link without a server", Menu::LinkQuiz, quiz, false, false},
+        {"Morning link", Menu::LinkMorning, server, true, false},
+        {"Evening link", Menu::LinkEvening, server, true, false},
+        {"Verse link", Menu::LinkVerse, server, true, false},
+        {"Quiz link without a quiz", Menu::LinkQuiz, server, false, false},
+        {"Quiz link", Menu::LinkQuiz, serverQuiz, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto status = QueryCommandStatus(row.command, row.state);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, (CommandStatus{row.enabled, row.checked}));
     }
-    quiz.HasServer = true;
-    for (int link : {CM_LINK_MORNING, CM_LINK_EVENING, CM_LINK_VERSE, CM_LINK_QUIZ}) {
-        EXPECT_TRUE(QueryCommandStatus(link, quiz)->enabled) << link;
+    // The rest are always enabled and never checked: no enabler at all.
+    for (int command : {Menu::New, Menu::Exit, Menu::Packages, Menu::Program, Menu::Dde, Menu::HideMenus,
+                        Menu::AboutPackages, Menu::AboutLampstep, Menu::HelpIndex}) {
+        EXPECT_FALSE(QueryCommandStatus(command, answers).has_value()) << command;
     }
-    quiz.QuizPresent = 0;
-    EXPECT_FALSE(QueryCommandStatus(CM_LINK_QUIZ, quiz)->enabled);
-
-    EXPECT_FALSE(QueryCommandStatus(CM_NEW, quiz).has_value());
-    EXPECT_FALSE(QueryCommandStatus(CM_HIDE_MENUS, quiz).has_value());
 }
 
 PackageEntry Entry(std::string title, std::vector<std::string> nodes, std::string trailer) {
