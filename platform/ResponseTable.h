@@ -2,8 +2,8 @@
 // Response tables: a window binds command ids, command enablers, list notifications and
 // messages to its member functions, usually in its constructor:
 //
-//     Responses().Commands({101, 102}, [this](int id) { CmCommand(id); });
-//     Responses().Enablers({203, 204}, [this](TCommandEnabler& ce) { CeCommand(ce); });
+//     Responses().Commands({Menu::New, Menu::Exit}, [this](int id) { CmCommand(id); });
+//     Responses().Enablers({Menu::StartDate}, [this](TCommandEnabler& ce) { CeCommand(ce); });
 //     Responses().Size([this](UINT type, TSize size) { EvSize(type, size); });
 //
 // The first entry that matches handles the event.

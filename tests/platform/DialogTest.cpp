@@ -15,22 +15,31 @@
 #include "platform/Dialog.h"
 #include "platform/Hooks.h"
 #include "platform/testing/Harness.h"
+#include "resources/ids/AboutLampstep.h"
+#include "resources/ids/AboutPackages.h"
+#include "resources/ids/Calendar.h"
+#include "resources/ids/DdeSettings.h"
+#include "resources/ids/PackageSettings.h"
+#include "resources/ids/ProgramSettings.h"
+#include "resources/ids/ScreenSaver.h"
 
 namespace lampstep {
 namespace {
 
-// A dialog that logs what its table receives.
+using namespace ids;
+
+// A dialog that logs what its table receives. Its list is that of About Packages (the
+// screen saver chooser's has the same id).
 class LogDialog : public TDialog {
 public:
     LogDialog(TWindow* parent, std::string_view name) : TDialog(parent, name) {
-        Responses().ListSelChange(101, [this] { log.push_back("selchange 101 " + List().GetSelString()); });
-        Responses().ListDoubleClick(101, [this] { log.push_back("dblclk 101"); });
-        Responses().Command(998, [this] { log.push_back("help"); });
-        Responses().Command(11, [this] { log.push_back("on/off"); });
+        Responses().ListSelChange(AboutPackages::Packages,
+                                  [this] { log.push_back("selchange " + List().GetSelString()); });
+        Responses().ListDoubleClick(AboutPackages::Packages, [this] { log.push_back("dblclk"); });
     }
     void SetupWindow() override { log.push_back("setup"); }
     void CleanupWindow() override { log.push_back("cleanup"); }
-    TListBox List() { return TListBox(this, 101); }
+    TListBox List() { return TListBox(this, AboutPackages::Packages); }
     std::vector<std::string> log;
 };
 
@@ -41,7 +50,7 @@ TEST(Dialog, ClosesWithTheCodeOfTheWayOut) {
         int result;
     };
     const Case cases[] = {
-        {"Ok button", [](DialogDriver& d) { d.Click(1); }, IDOK},
+        {"Ok button", [](DialogDriver& d) { d.Click(IDOK); }, IDOK},
         {"Escape", [](DialogDriver& d) { d.PressEscape(); }, IDCANCEL},
         {"system menu Close", [](DialogDriver& d) { d.CloseFromSystemMenu(); }, IDCANCEL},
         {"Enter on the default button", [](DialogDriver& d) { d.PressEnter(); }, IDOK},
@@ -73,11 +82,12 @@ TEST(Dialog, MessagesPostedInSetupRunBeforeTheUserActs) {
     class Posting : public TDialog {
     public:
         Posting() : TDialog(nullptr, "DDESETTINGS") {
-            Responses().Command(101, [this] { log.push_back("101 " + GetDlgItemText(130)); });
+            Responses().Command(DdeSettings::Logos,
+                                [this] { log.push_back("Logos " + GetDlgItemText(DdeSettings::DdeId)); });
         }
         void SetupWindow() override {
-            SetDlgItemText(130, "Logos");
-            PostMessage(this, WM_COMMAND, 101, 0);
+            SetDlgItemText(DdeSettings::DdeId, "Logos");
+            PostMessage(this, WM_COMMAND, DdeSettings::Logos, 0);
             log.push_back("setup done");
         }
         std::vector<std::string> log;
@@ -85,34 +95,35 @@ TEST(Dialog, MessagesPostedInSetupRunBeforeTheUserActs) {
     Harness harness;
     harness.OnDialog("DDESETTINGS", [&](DialogDriver& d) {
         dialog.log.push_back("user");
-        d.Click(2);
+        d.Click(IDCANCEL);
     });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
-    EXPECT_EQ(dialog.log, (std::vector<std::string>{"setup done", "101 Logos", "user"}));
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"setup done", "Logos Logos", "user"}));
 }
 
 TEST(Dialog, ButtonsChecksAndRadios) {
     Harness harness;
     TDialog dialog(nullptr, "PROGRAMSETTINGS");
     harness.OnDialog("PROGRAMSETTINGS", [&](DialogDriver& d) {
-        dialog.CheckRadioButton(110, 112, 111);
-        EXPECT_EQ(dialog.IsDlgButtonChecked(110), 0u);
-        EXPECT_EQ(dialog.IsDlgButtonChecked(111), 1u);
-        d.Click(112);  // the user moves the choice
-        EXPECT_FALSE(d.IsChecked(111));
-        EXPECT_TRUE(d.IsChecked(112));
-        d.Click(112);  // clicking a checked radio keeps it
-        EXPECT_TRUE(d.IsChecked(112));
-        dialog.CheckDlgButton(112, 0);  // code may clear them all
-        EXPECT_EQ(dialog.IsDlgButtonChecked(110) + dialog.IsDlgButtonChecked(111) + dialog.IsDlgButtonChecked(112), 0u);
+        dialog.CheckRadioButton(ProgramSettings::Date, ProgramSettings::Random, ProgramSettings::Increment);
+        EXPECT_EQ(dialog.IsDlgButtonChecked(ProgramSettings::Date), 0u);
+        EXPECT_EQ(dialog.IsDlgButtonChecked(ProgramSettings::Increment), 1u);
+        d.Click(ProgramSettings::Random);  // the user moves the choice
+        EXPECT_FALSE(d.IsChecked(ProgramSettings::Increment));
+        EXPECT_TRUE(d.IsChecked(ProgramSettings::Random));
+        d.Click(ProgramSettings::Random);  // clicking a checked radio keeps it
+        EXPECT_TRUE(d.IsChecked(ProgramSettings::Random));
+        dialog.CheckDlgButton(ProgramSettings::Random, 0);  // code may clear them all
+        for (int radio : {ProgramSettings::Date, ProgramSettings::Increment, ProgramSettings::Random})
+            EXPECT_EQ(dialog.IsDlgButtonChecked(radio), 0u) << radio;
 
-        dialog.CheckDlgButton(117, 1);
-        EXPECT_EQ(dialog.IsDlgButtonChecked(117), 1u);
-        d.Click(117);
-        EXPECT_EQ(TButton(&dialog, 117).GetCheck(), 0u);
+        dialog.CheckDlgButton(ProgramSettings::ScreenSaver, 1);
+        EXPECT_EQ(dialog.IsDlgButtonChecked(ProgramSettings::ScreenSaver), 1u);
+        d.Click(ProgramSettings::ScreenSaver);
+        EXPECT_EQ(TButton(&dialog, ProgramSettings::ScreenSaver).GetCheck(), 0u);
         EXPECT_EQ(dialog.IsDlgButtonChecked(4711), 0u);  // no such control
-        EXPECT_EQ(d.Text(117), "Screen Sa&ver...");
-        d.Click(2);
+        EXPECT_EQ(d.Text(ProgramSettings::ScreenSaver), "Screen Sa&ver...");
+        d.Click(IDCANCEL);
     });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
 }
@@ -121,28 +132,29 @@ TEST(Dialog, EditAndStaticTexts) {
     Harness harness;
     TDialog dialog(nullptr, "DDESETTINGS");
     harness.OnDialog("DDESETTINGS", [&](DialogDriver& d) {
-        TEdit edit(&dialog, 130);
+        using DdeSettings::DdeId;
+        TEdit edit(&dialog, DdeId);
         edit.SetText("Enter name");
         EXPECT_EQ(edit.GetText(), "Enter name");
-        d.Type(130, "My Bible \xe9");  // Windows-1252 e acute survives the round trip
-        EXPECT_EQ(dialog.GetDlgItemText(130), "My Bible \xe9");
+        d.Type(DdeId, "My Bible \xe9");  // Windows-1252 e acute survives the round trip
+        EXPECT_EQ(dialog.GetDlgItemText(DdeId), "My Bible \xe9");
         EXPECT_EQ(edit.GetText(5), "My Bi");
-        EXPECT_EQ(dialog.SendDlgItemMessage(130, EM_SETREADONLY, 1, 0), 1);
-        EXPECT_TRUE(d.IsReadOnly(130));
-        d.Type(130, "ignored");  // a read-only box takes no typing
-        EXPECT_EQ(d.Text(130), "My Bible \xe9");
+        EXPECT_EQ(dialog.SendDlgItemMessage(DdeId, EM_SETREADONLY, 1, 0), 1);
+        EXPECT_TRUE(d.IsReadOnly(DdeId));
+        d.Type(DdeId, "ignored");  // a read-only box takes no typing
+        EXPECT_EQ(d.Text(DdeId), "My Bible \xe9");
         edit.SetReadOnly(false);
         EXPECT_FALSE(edit.IsReadOnly());
-        d.Click(2);
+        d.Click(IDCANCEL);
     });
     dialog.Execute();
 
     TDialog about(nullptr, "ABOUTLAMPSTEP");
     harness.OnDialog("ABOUTLAMPSTEP", [&](DialogDriver& d) {
-        EXPECT_EQ(d.Text(102), "[version number]");
-        about.SetDlgItemText(102, "Version 2.20");
-        EXPECT_EQ(d.Text(102), "Version 2.20");
-        d.Click(1);
+        EXPECT_EQ(d.Text(AboutLampstep::Version), "[version number]");
+        about.SetDlgItemText(AboutLampstep::Version, "Version 2.20");
+        EXPECT_EQ(d.Text(AboutLampstep::Version), "Version 2.20");
+        d.Click(IDOK);
     });
     EXPECT_EQ(about.Execute(), IDOK);
 }
@@ -157,7 +169,8 @@ TEST(ListBox, SortedAddSelectionAndPrefixSearch) {
         EXPECT_EQ(list.AddString("verse.lsp"), 0);
         EXPECT_EQ(list.AddString("Bible.lsp"), 0);  // sorted, ignoring case
         EXPECT_EQ(list.AddString("quiz.off"), 1);
-        EXPECT_EQ(d.ListEntries(101), (std::vector<std::string>{"Bible.lsp", "quiz.off", "verse.lsp"}));
+        EXPECT_EQ(d.ListEntries(AboutPackages::Packages),
+                  (std::vector<std::string>{"Bible.lsp", "quiz.off", "verse.lsp"}));
 
         struct Case {
             const char* prefix;
@@ -179,14 +192,14 @@ TEST(ListBox, SortedAddSelectionAndPrefixSearch) {
         // None of that was the user's doing: no notifications.
         EXPECT_EQ(dialog.log, std::vector<std::string>{"setup"});
 
-        d.SelectListEntry(101, "verse.lsp");
-        d.DoubleClickListEntry(101, 0);
-        EXPECT_EQ(dialog.log, (std::vector<std::string>{"setup", "selchange 101 verse.lsp", "selchange 101 Bible.lsp",
-                                                        "dblclk 101"}));
+        d.SelectListEntry(AboutPackages::Packages, "verse.lsp");
+        d.DoubleClickListEntry(AboutPackages::Packages, 0);
+        EXPECT_EQ(dialog.log,
+                  (std::vector<std::string>{"setup", "selchange verse.lsp", "selchange Bible.lsp", "dblclk"}));
         list.ClearList();
         EXPECT_EQ(list.GetCount(), 0);
         EXPECT_EQ(list.GetSelIndex(), -1);
-        d.Click(1);
+        d.Click(IDOK);
     });
     dialog.Execute();
     // Without its window the list answers errors, never crashes.
@@ -211,14 +224,15 @@ TEST(ListBox, DirectoryListShowsNormalFilesInLowerCase) {
         // and sorts first.
         EXPECT_EQ(dialog.List().DirectoryList(0, "*.LSP"), 0);
         EXPECT_EQ(dialog.List().DirectoryList(0, "*.OFF"), 0);
-        EXPECT_EQ(d.ListEntries(101), (std::vector<std::string>{"old.off", "quiz.lsp", "verse.lsp"}));
+        EXPECT_EQ(d.ListEntries(AboutPackages::Packages),
+                  (std::vector<std::string>{"old.off", "quiz.lsp", "verse.lsp"}));
         EXPECT_EQ(dialog.List().DirectoryList(0, "*.LSR"), LB_ERR);  // nothing added
         // A folder given with the pattern is listed instead of the current one.
         dialog.List().ClearList();
         std::filesystem::current_path(previous);
         EXPECT_EQ(dialog.List().DirectoryList(0, (root / "*.off").string()), 0);
-        EXPECT_EQ(d.ListEntries(101), std::vector<std::string>{"old.off"});
-        d.Click(1);
+        EXPECT_EQ(d.ListEntries(AboutPackages::Packages), std::vector<std::string>{"old.off"});
+        d.Click(IDOK);
     });
     dialog.Execute();
     std::filesystem::current_path(previous);
@@ -232,8 +246,8 @@ TEST(Dialog, ModelessLivesUntilClosedAndCleansUp) {
     EXPECT_TRUE(calendar.IsWindow());
     EXPECT_FALSE(calendar.IsModal());
     EXPECT_EQ(calendar.GetTitle(), "Calendar     ");
-    calendar.SetDlgItemText(250, "March 1997");
-    EXPECT_EQ(calendar.GetDlgItemText(250), "March 1997");
+    calendar.SetDlgItemText(Calendar::MonthCaption, "March 1997");
+    EXPECT_EQ(calendar.GetDlgItemText(Calendar::MonthCaption), "March 1997");
     DialogDriver(calendar).PressEscape();
     EXPECT_FALSE(calendar.IsWindow());
     EXPECT_EQ(calendar.Result(), IDCANCEL);
@@ -252,9 +266,9 @@ TEST(Dialog, NestedModalDialogsAndOwnedMessageBoxes) {
         TDialog inner(&outer, "SCREENSAVER");
         innerResult = inner.Execute();
         outer.MessageBox("Settings have been saved.", "Program Settings", MB_ICONINFORMATION | MB_TASKMODAL);
-        d.Click(1);
+        d.Click(IDOK);
     });
-    harness.OnDialog("SCREENSAVER", [](DialogDriver& d) { d.Click(1); });
+    harness.OnDialog("SCREENSAVER", [](DialogDriver& d) { d.Click(IDOK); });
     EXPECT_EQ(outer.Execute(), IDOK);
     EXPECT_EQ(innerResult, IDOK);
     ASSERT_EQ(harness.MessageBoxes().size(), 1u);
@@ -311,7 +325,8 @@ TEST(Dialog, TemplatePlacesControlsInDialogUnitsOfItsFont) {
     struct Case {
         int id, x, y, cx, cy;
     };
-    for (const Case c : {Case{1, 133, 14, 32, 12}, Case{101, 6, 15, 58, 54}, Case{104, 106, 68, 21, 31}}) {
+    for (const Case c : {Case{IDOK, 133, 14, 32, 12}, Case{PackageSettings::Enabled, 6, 15, 58, 54},
+                         Case{PackageSettings::Sizes, 106, 68, 21, 31}}) {
         const QRect r = dialog.Control(c.id)->geometry();
         EXPECT_EQ(r, QRect(px(c.x, baseX, 4), px(c.y, baseY, 8), px(c.cx, baseX, 4), px(c.cy, baseY, 8))) << c.id;
     }

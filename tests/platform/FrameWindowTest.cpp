@@ -8,29 +8,37 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Application.h"
 #include "platform/FrameWindow.h"
 #include "platform/testing/Harness.h"
+#include "resources/ids/Menu.h"
 
 namespace lampstep {
 namespace {
+
+using namespace ids;
+
+std::string Logged(int command) { return "command " + std::to_string(command); }
 
 // A stand-in for the reading window: logs its commands and answers enablers from flags.
 class Client : public TWindow {
 public:
     explicit Client(std::vector<std::string>& log) : log_(log) {
-        Responses().Commands({101, 102, 201, 204, 205, 206, 303, 501},
+        Responses().Commands({Menu::New, Menu::Exit, Menu::Packages, Menu::DayBackward, Menu::DayForward,
+                              Menu::DayReset, Menu::HideMenus, Menu::DateCaption},
                              [this](int id) {
-                                 log_.push_back("command " + std::to_string(id));
-                                 if (id == 102) CloseWindow(0);
+                                 log_.push_back(Logged(id));
+                                 if (id == Menu::Exit) CloseWindow(0);
                              });
-        Responses().Enablers({204, 205, 206}, [this](TCommandEnabler& ce) {
+        Responses().Enablers({Menu::DayBackward, Menu::DayForward, Menu::DayReset}, [this](TCommandEnabler& ce) {
             ce.Enable(daysEnabled);
-            if (ce.GetId() == 205) ce.SetCheck(forwardChecked ? TCommandEnabler::Checked : TCommandEnabler::Unchecked);
-            if (ce.GetId() == 206) ce.Enable(resetEnabled);
+            if (ce.GetId() == Menu::DayForward)
+                ce.SetCheck(forwardChecked ? TCommandEnabler::Checked : TCommandEnabler::Unchecked);
+            if (ce.GetId() == Menu::DayReset) ce.Enable(resetEnabled);
         });
         Responses().Size([this](UINT, TSize size) { lastSize = size; });
     }
@@ -93,10 +101,11 @@ TEST_F(Frame, PopupEnablersRunBeforeItOpens) {
     client->resetEnabled = true;
     std::vector<MenuItemState> settings = harness.OpenPopup(*frame, 1);
     ASSERT_EQ(settings.size(), 8u);
-    EXPECT_EQ(settings[6], (MenuItemState{205, "Day &Forward\tCtrl+Right", false, true, false, false}));
-    EXPECT_EQ(settings[7], (MenuItemState{206, "Day &Reset\tCtrl+Home", false, false, false, false}));
+    EXPECT_EQ(settings[6], (MenuItemState{Menu::DayForward, "Day &Forward\tCtrl+Right", false, true, false, false}));
+    EXPECT_EQ(settings[7], (MenuItemState{Menu::DayReset, "Day &Reset\tCtrl+Home", false, false, false, false}));
     EXPECT_TRUE(settings[4].separator);
-    EXPECT_FALSE(settings[0].grayed);  // 201 has no enabler: enabled
+    EXPECT_EQ(settings[0].id, Menu::Packages);
+    EXPECT_FALSE(settings[0].grayed);  // no enabler: enabled
 
     client->daysEnabled = false;
     client->forwardChecked = false;
@@ -108,60 +117,69 @@ TEST_F(Frame, PopupEnablersRunBeforeItOpens) {
 }
 
 TEST_F(Frame, MenuCommandsReachTheClientAndGrayedOnesDoNot) {
-    EXPECT_TRUE(harness.ChooseMenuItem(*frame, 101));
-    EXPECT_FALSE(harness.ChooseMenuItem(*frame, 206));  // grayed by its enabler
-    EXPECT_TRUE(harness.ChooseMenuItem(*frame, 501));   // the top-level item
-    EXPECT_EQ(log, (std::vector<std::string>{"client setup", "command 101", "command 501"}));
+    EXPECT_TRUE(harness.ChooseMenuItem(*frame, Menu::New));
+    EXPECT_FALSE(harness.ChooseMenuItem(*frame, Menu::DayReset));  // grayed by its enabler
+    EXPECT_TRUE(harness.ChooseMenuItem(*frame, Menu::DateCaption));  // the top-level item
+    EXPECT_EQ(log, (std::vector<std::string>{"client setup", Logged(Menu::New), Logged(Menu::DateCaption)}));
 }
 
 TEST_F(Frame, AcceleratorsWorkWithTheMenuBarHidden) {
     struct Case {
         const char* keys;
-        const char* logged;  // nullptr: nothing
+        std::optional<int> command;  // none: nothing is sent
     };
     const Case cases[] = {
-        {"Ctrl+N", "command 101"}, {"F4", "command 101"},         {"Ctrl+K", "command 201"},
-        {"F7", "command 201"},     {"Ctrl+Left", "command 204"}, {"Ctrl+Right", "command 205"},
-        {"Ctrl+Home", nullptr},  // Day Reset is grayed by its enabler
-        {"Left", nullptr},       {"Shift+Ctrl+Left", nullptr},   {"N", nullptr},
+        {"Ctrl+N", Menu::New},
+        {"F4", Menu::New},
+        {"Ctrl+K", Menu::Packages},
+        {"F7", Menu::Packages},
+        {"Ctrl+Left", Menu::DayBackward},
+        {"Ctrl+Right", Menu::DayForward},
+        {"Ctrl+Home", std::nullopt},  // Day Reset is grayed by its enabler
+        {"Left", std::nullopt},
+        {"Shift+Ctrl+Left", std::nullopt},
+        {"N", std::nullopt},
     };
     for (bool hidden : {false, true}) {
         ASSERT_TRUE(frame->AssignMenu(hidden ? "" : "DDEMENU"));
         for (const auto& c : cases) {
             log.clear();
             harness.PressKey(*frame, c.keys);
-            if (c.logged) EXPECT_EQ(log, std::vector<std::string>{c.logged}) << c.keys << " hidden " << hidden;
-            else EXPECT_TRUE(log.empty()) << c.keys << " hidden " << hidden;
+            const std::vector<std::string> expected =
+                c.command ? std::vector<std::string>{Logged(*c.command)} : std::vector<std::string>{};
+            EXPECT_EQ(log, expected) << c.keys << " hidden " << hidden;
         }
     }
     client->resetEnabled = true;
     log.clear();
     harness.PressKey(*frame, "Ctrl+Home");
-    EXPECT_EQ(log, std::vector<std::string>{"command 206"});
+    EXPECT_EQ(log, std::vector<std::string>{Logged(Menu::DayReset)});
 }
 
 TEST_F(Frame, ModifyMenuChangesTheItemInPlace) {
     HMENU menu = frame->GetMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetMenuString(501, MF_BYCOMMAND), "   ");
-    EXPECT_TRUE(ModifyMenu(menu, 501, MF_BYCOMMAND | MF_STRING, 501, "Sun Jan 5, 1997"));
+    EXPECT_EQ(menu->GetMenuString(Menu::DateCaption, MF_BYCOMMAND), "   ");
+    EXPECT_TRUE(ModifyMenu(menu, Menu::DateCaption, MF_BYCOMMAND | MF_STRING, Menu::DateCaption, "Sun Jan 5, 1997"));
     frame->DrawMenuBar();
-    EXPECT_EQ(harness.MenuBar(*frame).back(), (MenuItemState{501, "Sun Jan 5, 1997", false, false, false, false}));
+    EXPECT_EQ(harness.MenuBar(*frame).back(),
+              (MenuItemState{Menu::DateCaption, "Sun Jan 5, 1997", false, false, false, false}));
     EXPECT_FALSE(ModifyMenu(menu, 9999, MF_BYCOMMAND | MF_STRING, 9999, "x"));
-    EXPECT_EQ(GetMenuState(menu, 206, MF_BYCOMMAND), MF_GRAYED);  // as the resource has it
+    EXPECT_EQ(GetMenuState(menu, Menu::DayReset, MF_BYCOMMAND), MF_GRAYED);  // as the resource has it
     // A fresh menu is the resource's again.
     ASSERT_TRUE(frame->AssignMenu(""));
     ASSERT_TRUE(frame->AssignMenu("DDEMENU"));
-    EXPECT_EQ(frame->GetMenu()->GetMenuString(501, MF_BYCOMMAND), "   ");
+    EXPECT_EQ(frame->GetMenu()->GetMenuString(Menu::DateCaption, MF_BYCOMMAND), "   ");
     EXPECT_FALSE(frame->AssignMenu("NOSUCHMENU"));
     EXPECT_EQ(frame->GetMenu(), nullptr);
 }
 
 TEST_F(Frame, ClosesItselfWhenItsClientIsDestroyed) {
-    harness.PostCommand(*client, 102);
+    harness.PostCommand(*client, Menu::Exit);
     EXPECT_FALSE(client->IsWindow());
     EXPECT_FALSE(frame->IsWindow());
-    EXPECT_EQ(log, (std::vector<std::string>{"client setup", "command 102", "client cleanup", "frame still there"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"client setup", Logged(Menu::Exit), "client cleanup", "frame still there"}));
 }
 
 TEST_F(Frame, ClosingTheFrameCleansUpTheClientWhileTheFrameStillExists) {
@@ -225,11 +243,11 @@ TEST(Application, RunEndsWhenTheMainWindowIsDestroyed) {
         using App::App;
         void InitInstance() override {
             App::InitInstance();
-            PostMessage(client, WM_COMMAND, 102, 0);  // File Exit, once running
+            PostMessage(client, WM_COMMAND, Menu::Exit, 0);  // once running
         }
     } app(log);
     EXPECT_EQ(app.Run(), 7);
-    EXPECT_EQ(log, (std::vector<std::string>{"init main window", "client setup", "command 102", "client cleanup",
+    EXPECT_EQ(log, (std::vector<std::string>{"init main window", "client setup", Logged(Menu::Exit), "client cleanup",
                                              "frame still there", "term instance 0"}));
 }
 
