@@ -11,10 +11,10 @@
 #include "resources/ids/DdeSettings.h"
 #include "resources/ids/Menu.h"
 #include "resources/ids/PackageSettings.h"
+#include "resources/ids/PlanStartDate.h"
 #include "resources/ids/ProgramSettings.h"
 #include "resources/ids/Reference.h"
 #include "resources/ids/ScreenSaver.h"
-#include "resources/ids/StartDate.h"
 
 namespace lampstep {
 namespace {
@@ -228,8 +228,8 @@ TEST(BuiltInResources, EveryDialogTemplateWithItsKeyControls) {
           ProgramSettings::EveryStartup, ProgramSettings::BlankLines}},
         {"STARTDATE",
          "Plan Start Date",
-         {IDOK, IDCANCEL, StartDate::Month, StartDate::MonthDown, StartDate::MonthUp, StartDate::Day,
-          StartDate::DayDown, StartDate::DayUp}},
+         {IDOK, IDCANCEL, PlanStartDate::Month, PlanStartDate::MonthDown, PlanStartDate::MonthUp, PlanStartDate::Day,
+          PlanStartDate::DayDown, PlanStartDate::DayUp}},
         {"CALENDAR",
          "Calendar     ",
          {Calendar::PreviousMonth, Calendar::NextMonth, Calendar::MonthCaption, Calendar::Cell.front(),
