@@ -326,12 +326,12 @@ TEST_F(ReadingWindowTest, CopyTextWithoutMemoryTellsSoAndLeavesTheClipboardEmpty
     ASSERT_FALSE(harness_.ClipboardText().empty()) << "something the failed copy must not leave";
     harness_.ClearMessageBoxes();
     harness_.SetGlobalMemoryRefused(true);
-    Command(CM_COPY_TEXT);
+    Command(Menu::CopyText);
     harness_.SetGlobalMemoryRefused(false);
     EXPECT_EQ(harness_.MessageBoxes(),
               (std::vector<MessageBoxRequest>{{&Verse(), "Couldn't allocate enough memory.", "Copy error", MB_OK}}));
     EXPECT_EQ(harness_.ClipboardText(), "");
-    Command(CM_COPY_TEXT);
+    Command(Menu::CopyText);
     EXPECT_FALSE(harness_.ClipboardText().empty()) << "the clipboard was closed again";
 }
 
