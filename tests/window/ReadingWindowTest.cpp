@@ -453,13 +453,13 @@ TEST_F(ReadingWindowTest, ViewFollowsThePositionWhenTheRangeShrinksBelowIt) {
 
     harness_.RunPending();
     scrollToBottom();
-    Command(CM_DAY_FORWARD);
+    Command(Menu::DayForward);
     {
         SCOPED_TRACE("Day Forward to a shorter day");
         expectShownAsLaidOut();
     }
 
-    Command(CM_DAY_BACKWARD);
+    Command(Menu::DayBackward);
     scrollToBottom();
     const long range = scroller->YRange();
     verse.Widget()->window()->resize(300, 400);
