@@ -143,7 +143,7 @@ TEST_F(SlotTest, ConnectFillsTheSlotAndDisconnectEmptiesIt) {
     ASSERT_TRUE(testing::WaitFor([&] { return LogCount("DISCONNECT") == 1; }));
 
     DisconnectServer(instance_, slot_);  // an empty slot: nothing happens
-    testing::Settle();
+    ASSERT_TRUE(testing::RoundTrip(instance_, "QVWIN", "Verses"));
     EXPECT_EQ(LogCount("DISCONNECT"), 1);
     EXPECT_TRUE(recorder_.boxes.empty());
 }
@@ -186,10 +186,10 @@ TEST_F(SlotTest, ServerEndingTheConversationShowsOneBoxAndEmptiesTheSlot) {
     // The rest of the operation fails on the ended conversation.
     EXPECT_EQ(Execute("[GoTo(\"Genesis 1-3\")]"), 0u);
     ASSERT_TRUE(testing::WaitFor([&] { return slot_.HConv == 0; }));
-    testing::Settle();
+    ASSERT_TRUE(testing::RoundTrip(instance_, "QVWIN", "Verses"));
     EXPECT_EQ(recorder_.boxes, (std::vector<Box>{{"Disconnected.", "", MB_ICONINFORMATION}}));
     DisconnectServer(instance_, slot_);
-    testing::Settle();
+    ASSERT_TRUE(testing::RoundTrip(instance_, "QVWIN", "Verses"));
     EXPECT_EQ(LogCount("DISCONNECT"), 0) << "nothing left to disconnect";
     EXPECT_EQ(LogCount("EXECUTE"), 1);
 }

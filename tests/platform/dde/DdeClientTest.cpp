@@ -181,7 +181,7 @@ TEST_F(DdeClientTest, ServerEndingAConversationNotifiesOnceAndForgetsIt) {
     EXPECT_NE(Execute(other, "[Activate]"), 0u);
     EXPECT_TRUE(notifiedDuringTransaction_);
     ASSERT_TRUE(testing::WaitFor([&] { return Count(XTYP_DISCONNECT) == 2; }));
-    testing::Settle();
+    ASSERT_TRUE(testing::RoundTrip(instance_, "QVWIN", "Verses"));
     ASSERT_EQ(notifications_.size(), 2u);
     EXPECT_EQ(notifications_[0].conversation, ended);
     EXPECT_EQ(notifications_[1].conversation, other);
@@ -199,7 +199,7 @@ TEST_F(DdeClientTest, ServerLeavingTheBusEndsItsConversations) {
     ASSERT_NE(kept, 0u);
     peer->Stop();
     ASSERT_TRUE(testing::WaitFor([&] { return Count(XTYP_DISCONNECT) == 2; }));
-    testing::Settle();
+    ASSERT_TRUE(testing::RoundTrip(instance_, "SMW", "Verses"));
     EXPECT_EQ(Count(XTYP_DISCONNECT), 2);
     EXPECT_EQ(Execute(first, "[Activate]"), 0u);
     EXPECT_EQ(Execute(second, "[Activate]"), 0u);

@@ -139,6 +139,17 @@ RogueServer::~RogueServer() {
     CloseSessionBus(connectionName_);
 }
 
+bool RoundTrip(DWORD instance, const std::string& service, const std::string& topic) {
+    const HSZ serviceName = DdeCreateStringHandle(instance, service, CP_WINANSI);
+    const HSZ topicName = DdeCreateStringHandle(instance, topic, CP_WINANSI);
+    const HCONV conversation = DdeConnect(instance, serviceName, topicName, nullptr);
+    DdeFreeStringHandle(instance, serviceName);
+    DdeFreeStringHandle(instance, topicName);
+    // The server's earlier signals were queued here before its answer was: deliver them.
+    QCoreApplication::sendPostedEvents();
+    return conversation != 0;
+}
+
 bool WaitFor(const std::function<bool()>& done, int boundMs) {
     QElapsedTimer clock;
     clock.start();

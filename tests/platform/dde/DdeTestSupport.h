@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dde/Ddeml.h"
+
 namespace lampstep::testing {
 
 // Sets an environment variable for the scope, then puts back what was there.
@@ -90,6 +92,11 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<ScopedEnv> path_;
 };
+
+// A round trip to the server of `service`: a new conversation on `topic`, left open. Once it
+// is answered, the server has handled (and logged) everything this instance sent it before,
+// and whatever the server sent before (its signals) has been handled here. false: no answer.
+bool RoundTrip(DWORD instance, const std::string& service, const std::string& topic);
 
 // Handles events until `done` holds or a generous bound passes; returns `done()`.
 bool WaitFor(const std::function<bool()>& done, int boundMs = 10000);
