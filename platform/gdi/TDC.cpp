@@ -52,6 +52,39 @@ bool Installed(const QString& face) {
     return installed;
 }
 
+// The largest pixel (em) size whose character cell, ascent plus descent, is at most
+// cellHeight pixels: what a positive font height asks for. The smallest size when none fits.
+// Measuring takes a font engine per size tried, so the answers are kept for the run.
+int PixelSizeForCell(const QFont& font, int cellHeight) {
+    static std::mutex mutex;
+    static QHash<QString, int> known;
+    const QString key = font.family() + QChar(0) + QString::number(font.weight()) +
+                        (font.italic() ? u'i' : u'n') + QString::number(cellHeight);
+    const std::lock_guard lock(mutex);
+    const auto found = known.constFind(key);
+    if (found != known.constEnd()) {
+        return *found;
+    }
+    const auto cellOf = [&font](int pixelSize) {
+        QFont sized(font);
+        sized.setPixelSize(pixelSize);
+        return QFontMetrics(sized).height();
+    };
+    // The cell grows with the em size (a little faster, for the leading), so a binary search
+    // over 1..cellHeight finds the boundary.
+    int low = 1, high = cellHeight;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (cellOf(mid) <= cellHeight) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    known.insert(key, low);
+    return low;
+}
+
 QFont FontFor(const LOGFONT& request) {
     const std::size_t faceLength = strnlen(request.lfFaceName, LF_FACESIZE);
     const QString face = FromWindows1252(std::string_view(request.lfFaceName, faceLength));
@@ -59,12 +92,16 @@ QFont FontFor(const LOGFONT& request) {
     if (!face.isEmpty() && Installed(face)) {
         font.setFamily(face);
     }
-    if (request.lfHeight != 0) {
-        font.setPixelSize(std::abs(static_cast<int>(request.lfHeight)));
-    }
     const int weight = request.lfWeight == 0 ? 400 : std::clamp<int>(request.lfWeight, 1, 1000);
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setItalic(request.lfItalic != 0);
+    // A negative height is the em size, a positive one the whole character cell (internal
+    // leading included), as GDI reads them.
+    if (request.lfHeight < 0) {
+        font.setPixelSize(-static_cast<int>(request.lfHeight));
+    } else if (request.lfHeight > 0) {
+        font.setPixelSize(PixelSizeForCell(font, request.lfHeight));
+    }
     font.setUnderline(request.lfUnderline != 0);
     font.setStrikeOut(request.lfStrikeOut != 0);
     return Unshaped(font);

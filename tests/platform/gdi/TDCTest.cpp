@@ -69,7 +69,6 @@ TEST(TDC, ExtentIsTheAdvanceOfTheConvertedTextAndTheCellHeight) {
     Canvas canvas(10, 10, 20);
     const QFont reference = TFont(Request(kKnownFace, 20)).QtFont();
     ASSERT_EQ(reference.family(), QString(kKnownFace));
-    ASSERT_EQ(reference.pixelSize(), 20);
     const QFontMetrics metrics(reference, &canvas.image);
     const QFontMetricsF metricsF(reference, &canvas.image);
     struct Case {
@@ -165,7 +164,7 @@ TEST(TFont, RequestFieldsBecomeTheQtFont) {
 
     const QFont a = TFont(plain).QtFont();
     EXPECT_EQ(a.family(), QString(kKnownFace));
-    EXPECT_EQ(a.pixelSize(), 17);
+    EXPECT_LE(QFontMetrics(a).height(), 17);
     EXPECT_EQ(a.weight(), QFont::Normal);
     EXPECT_FALSE(a.italic() || a.underline() || a.strikeOut());
 
@@ -177,10 +176,34 @@ TEST(TFont, RequestFieldsBecomeTheQtFont) {
 
 TEST(TFont, AFaceThatIsNotInstalledFallsBackToTheDesktopFont) {
     const QString desktop = QGuiApplication::font().family();
+    const int desktopSize = TFont(Request(desktop.toLatin1().constData(), 15)).QtFont().pixelSize();
     for (const char* face : {"System", "", "No Such Face At All"}) {
         const QFont font = TFont(Request(face, 15)).QtFont();
         EXPECT_EQ(font.family(), desktop) << face;
-        EXPECT_EQ(font.pixelSize(), 15) << face;
+        EXPECT_EQ(font.pixelSize(), desktopSize) << face;
+    }
+}
+
+TEST(TFont, APositiveHeightIsTheCellAndANegativeOneTheEm) {
+    // As GDI reads a request: a positive height is the character cell, ascent plus descent with
+    // the internal leading, and the font is the largest whose cell fits; a negative one is the
+    // em size. Taking a positive height as the em drew DejaVu Sans 10, 20 and 30 in cells of
+    // 11, 24 and 35 pixels.
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (const char* face : {kKnownFace, "DejaVu Serif", "System"}) {
+        for (const int height : {7, 10, 11, 20, 24, 30, 35, 72}) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(height));
+            TDC dc(painter);
+            dc.SelectObject(dc.CreateFont(Request(face, height)));
+            const int cell = HIWORD(dc.GetTextExtent("x"));
+            EXPECT_LE(cell, height);
+            QFont larger = TFont(Request(face, height)).QtFont();
+            larger.setPixelSize(larger.pixelSize() + 1);
+            EXPECT_GT(QFontMetrics(larger, &image).height(), height);
+
+            EXPECT_EQ(TFont(Request(face, -height)).QtFont().pixelSize(), height);
+        }
     }
 }
 
@@ -197,7 +220,9 @@ TEST(TDC, TextOutPutsTheTopOfTheCellAtY) {
                 bottom = y;
             }
     ASSERT_GE(top, 0);
-    EXPECT_GE(top, 40);
+    // The ascent is a whole number of pixels, so an accent's edge may touch the row above.
+    EXPECT_GE(top, 39);
+    EXPECT_LT(top, 40 + height / 4);  // the tall glyphs reach up near the cell's top
     EXPECT_LE(bottom, 40 + height);  // antialiasing may touch the row below the cell
     EXPECT_GT(bottom, 40 + height / 2);  // the descenders reach down near the cell's bottom
 }
@@ -344,7 +369,7 @@ TEST(TDC, TheFontFoundAtTheStartIsSelectedAgainAtTheEnd) {
     {
         TDC dc(painter);
         dc.SelectObject(dc.CreateFont(Request(kKnownFace, 30)));
-        EXPECT_EQ(painter.font().pixelSize(), 30);
+        EXPECT_EQ(painter.font().pixelSize(), TFont(Request(kKnownFace, 30)).QtFont().pixelSize());
         // Without a selection the context measures in the font it found.
         EXPECT_EQ(painter.font().family(), QString(kKnownFace));
     }
