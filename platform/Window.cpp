@@ -343,18 +343,24 @@ void SetDestroyedCallback(TWindow& window, std::function<void()> callback) {
 bool PostMessage(TWindow* window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!window || !window->IsWindow()) return false;
     QPointer<QWidget> target = window->Widget();
-    // Counted until it ran or was dropped with its window, so that the harness knows when
-    // the queue is dry.
+    // Counted until it starts to run or is dropped with its window, so that the harness knows
+    // when the queue is dry, also while the message's own handler runs a modal dialog.
     struct Pending {
         Pending() { NotePostedMessage(+1); }
-        ~Pending() { NotePostedMessage(-1); }
+        ~Pending() { Taken(); }
         Pending(const Pending&) = delete;
         Pending& operator=(const Pending&) = delete;
+        void Taken() {
+            if (queued) NotePostedMessage(-1);
+            queued = false;
+        }
+        bool queued = true;
     };
     auto pending = std::make_shared<Pending>();
     QMetaObject::invokeMethod(
         target.data(),
         [target, msg, wParam, lParam, pending] {
+            pending->Taken();
             if (TWindow* owner = OwnerOf(target.data())) owner->SendMessage(msg, wParam, lParam);
         },
         Qt::QueuedConnection);
