@@ -122,4 +122,11 @@ bool BitBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int xSrc, int yS
     return true;
 }
 
+bool EraseCopies(TDialog& dialog, int controlId) {
+    auto* label = qobject_cast<QLabel*>(dialog.Control(controlId));
+    if (!label) return false;
+    label->setPixmap(QPixmap());
+    return true;
+}
+
 }  // namespace lampstep

@@ -69,5 +69,8 @@ const TBitmap* SelectObject(HDC dc, const TBitmap* bitmap);
 // Copies the source's (xSrc, ySrc, cx, cy) to (x, y) of the destination. Only SRCCOPY.
 // Parts outside the source bitmap, or all of it when none is selected, come out white.
 bool BitBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int xSrc, int ySrc, DWORD rop);
+// Erases what was copied into dialog control `controlId`, as the control repainting itself
+// from scratch would; false when there is no such control.
+bool EraseCopies(TDialog& dialog, int controlId);
 
 }  // namespace lampstep

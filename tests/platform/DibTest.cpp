@@ -95,6 +95,11 @@ TEST_F(Pictures, BitBltCopiesIntoTheControlCentred) {
     EXPECT_EQ(at(99, 99), QColor(255, 0, 0));
     EXPECT_EQ(at(150, 150), QColor(255, 255, 255));  // beyond the 100-pixel picture
     EXPECT_EQ(GetDC(viewer, 4711), nullptr);
+
+    // Erasing takes the copies away, as the control's own repaint would.
+    EXPECT_TRUE(EraseCopies(viewer, 100));
+    EXPECT_TRUE(qobject_cast<QLabel*>(viewer.Control(100))->pixmap().isNull());
+    EXPECT_FALSE(EraseCopies(viewer, 4711));
     viewer.CloseWindow(IDCANCEL);
 }
 
