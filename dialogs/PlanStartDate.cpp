@@ -7,7 +7,7 @@
 
 namespace lampstep {
 
-StartDate StartDateFromPlanOffset(std::int16_t planOffset) {
+MonthDay StartDateFromPlanOffset(std::int16_t planOffset) {
     if (planOffset < 0 || planOffset > 364) return {};
     int month = 1;
     int c = planOffset + 1;
@@ -18,14 +18,14 @@ StartDate StartDateFromPlanOffset(std::int16_t planOffset) {
     return {static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(c)};
 }
 
-std::optional<std::int16_t> PlanOffsetFromStartDate(StartDate date) {
+std::optional<std::int16_t> PlanOffsetFromStartDate(MonthDay date) {
     if (date.day < 1 || date.day > MonthLength(date.month)) return std::nullopt;
     int offset = date.day - 1;
     for (int m = 1; m < date.month; ++m) offset += MonthLength(m);
     return static_cast<std::int16_t>(offset);
 }
 
-StartDate StepStartMonth(StartDate date, int step) {
+MonthDay StepStartMonth(MonthDay date, int step) {
     int month = date.month + step;
     if (month < 1) month = 12;
     if (month > 12) month = 1;
@@ -33,7 +33,7 @@ StartDate StepStartMonth(StartDate date, int step) {
     return {static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day)};
 }
 
-StartDate StepStartDay(StartDate date, int step) {
+MonthDay StepStartDay(MonthDay date, int step) {
     const int length = MonthLength(date.month);
     int day = date.day + step;
     if (day < 1) day = length;

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "engine/DayCollectionLoader.h"
+#include "dialogs/TCalendar.h"
+#include "dialogs/TReferencesDialog.h"
+#include "dialogs/TSetStartDateDialog.h"
 #include "engine/DaySelection.h"
 #include "platform/Dialog.h"
 #include "platform/FrameWindow.h"
@@ -150,14 +153,26 @@ void TVerseWindow::CmCommand(int id) {
         case Menu::HelpIndex: WinHelp(this, kHelpFile, HELP_INDEX, 0); break;
         case Menu::References:
             if (state_.ReferencesOpen && references != nullptr) references->SetFocus();
+            else OpenModeless(references, std::make_unique<TReferencesDialog>(nullptr, state_));
             break;
         case Menu::DateCaption:
             if (state_.CalendarOpen && calendar != nullptr) calendar->SetFocus();
+            else OpenModeless(calendar, std::make_unique<TCalendar>(nullptr, state_));
             break;
-        // Package Settings, Start Date, DDE and the About boxes open their dialogs here once
-        // those exist.
+        case Menu::StartDate: {
+            TSetStartDateDialog(this, state_).Execute();
+            if (state_.SettingsChanged) PostReload();
+            break;
+        }
+        // Package Settings, DDE and the About boxes open their dialogs here once those exist.
         default: break;
     }
+}
+
+void TVerseWindow::OpenModeless(std::unique_ptr<TDialog>& slot, std::unique_ptr<TDialog> dialog) {
+    // The one before, if any, was closed by the user: its window is gone.
+    slot = std::move(dialog);
+    if (slot->Create()) slot->Show(SW_SHOW);
 }
 
 void TVerseWindow::AfterProgramSettings(const Settings& before) {

@@ -3,6 +3,7 @@
 // the day when it is built, paints it, answers the menu, the accelerators, the timer, size
 // changes and double clicks, and saves the frame's place and state when it is destroyed.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "concordance/DdeConversationSlot.h"
@@ -23,9 +24,10 @@ public:
     TVerseWindow(ReadingState& state, TLSApp& app);
     ~TVerseWindow() override;
 
-    // The modeless calendar and reference viewer, while open.
-    TDialog* calendar = nullptr;
-    TDialog* references = nullptr;
+    // The modeless calendar and reference viewer. Their windows exist while CalendarOpen and
+    // ReferencesOpen are set; the objects stay until the next opening or the window's end.
+    std::unique_ptr<TDialog> calendar;
+    std::unique_ptr<TDialog> references;
 
     void SetupWindow() override;
     void CleanupWindow() override;
@@ -61,6 +63,7 @@ private:
     void HideMenus();
     void CopyText();
     void ApplyTopmost();
+    void OpenModeless(std::unique_ptr<TDialog>& slot, std::unique_ptr<TDialog> dialog);
 
     ReadingState& state_;
     TLSApp& app_;

@@ -11,7 +11,7 @@ namespace {
 TEST(PlanStartDate, ConvertsBothWays) {
     struct Case {
         std::int16_t offset;
-        StartDate date;
+        MonthDay date;
     };
     const Case cases[] = {
         {0, {1, 1}}, {30, {1, 31}}, {31, {2, 1}}, {58, {2, 28}}, {59, {3, 1}}, {180, {6, 30}}, {364, {12, 31}},
@@ -26,20 +26,20 @@ TEST(PlanStartDate, ConvertsBothWays) {
         EXPECT_EQ(PlanOffsetFromStartDate(StartDateFromPlanOffset(offset)), offset);
     }
     // What no arrow can reach is refused, and a stored value out of range reads as 1 January.
-    for (const StartDate bad : {StartDate{2, 29}, StartDate{4, 31}, StartDate{1, 0}, StartDate{13, 1}}) {
+    for (const MonthDay bad : {MonthDay{2, 29}, MonthDay{4, 31}, MonthDay{1, 0}, MonthDay{13, 1}}) {
         EXPECT_EQ(PlanOffsetFromStartDate(bad), std::nullopt) << int(bad.month) << "/" << int(bad.day);
     }
-    EXPECT_EQ(StartDateFromPlanOffset(365), (StartDate{1, 1}));
-    EXPECT_EQ(StartDateFromPlanOffset(-1), (StartDate{1, 1}));
+    EXPECT_EQ(StartDateFromPlanOffset(365), (MonthDay{1, 1}));
+    EXPECT_EQ(StartDateFromPlanOffset(-1), (MonthDay{1, 1}));
 }
 
 TEST(PlanStartDate, ArrowsWrapAndKeepTheDayInItsMonth) {
     struct Case {
         const char* name;
-        StartDate from;
-        StartDate (*step)(StartDate, int);
+        MonthDay from;
+        MonthDay (*step)(MonthDay, int);
         int by;
-        StartDate to;
+        MonthDay to;
     };
     const Case cases[] = {
         {"31 March, month up", {3, 31}, StepStartMonth, +1, {4, 30}},

@@ -27,6 +27,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/testing/Harness.h"
 #include "resources/ids/Menu.h"
+#include "resources/ids/PlanStartDate.h"
 #include "window/OwlMain.h"
 #include "window/TLSApp.h"
 #include "window/TVerseWindow.h"
@@ -469,6 +470,81 @@ TEST_F(ReadingWindowTest, ViewFollowsThePositionWhenTheRangeShrinksBelowIt) {
         EXPECT_LT(scroller->YRange(), range);
         expectShownAsLaidOut();
     }
+}
+
+TEST_F(ReadingWindowTest, CalendarAndViewerOpenOnceComeForwardAndCloseWithTheWindow) {
+    struct Case {
+        int command;
+        std::int16_t ReadingState::*open;
+        std::unique_ptr<TDialog> TVerseWindow::*field;
+        const char* title;
+    };
+    const Case cases[] = {
+        {Menu::DateCaption, &ReadingState::CalendarOpen, &TVerseWindow::calendar, "Calendar     "},
+        {Menu::References, &ReadingState::ReferencesOpen, &TVerseWindow::references, "Lampstep Reference"},
+    };
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Command(c.command);
+        TDialog* first = (Verse().*c.field).get();
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->IsWindow());
+        EXPECT_EQ(first->GetTitle(), c.title);
+        EXPECT_EQ(first->GetParent(), nullptr);  // a window of its own beside the frame
+        EXPECT_EQ(state_.*c.open, 1);
+
+        // Again while open: the same one comes forward.
+        Verse().SetFocus();
+        Command(c.command);
+        EXPECT_EQ((Verse().*c.field).get(), first);
+        EXPECT_TRUE(first->HasFocus());
+
+        // Closed by the user, then opened afresh.
+        DialogDriver(*first).PressEscape();
+        EXPECT_EQ(state_.*c.open, 0);
+        Command(c.command);
+        ASSERT_TRUE((Verse().*c.field)->IsWindow());
+        EXPECT_EQ(state_.*c.open, 1);
+    }
+    // Both stay open until the window ends, which closes them.
+    TDialog* calendar = Verse().calendar.get();
+    TDialog* references = Verse().references.get();
+    Command(Menu::Exit);
+    EXPECT_FALSE(calendar->IsWindow());
+    EXPECT_FALSE(references->IsWindow());
+    EXPECT_EQ(state_.CalendarOpen, 0);
+    EXPECT_EQ(state_.ReferencesOpen, 0);
+    EXPECT_EQ(harness_.MessageBoxes().size(), 1u);  // only the missing bus at the start
+}
+
+TEST_F(ReadingWindowTest, StartDateReloadsTheDayOnlyWhenTheDateChanged) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    Start();
+    struct Case {
+        const char* name;
+        std::vector<int> clicks;  // the last one closes
+        std::int16_t planOffset;
+        std::int16_t dayOffset;   // 0: the day was reloaded
+    };
+    const Case cases[] = {
+        {"unchanged", {PlanStartDate::DayUp, PlanStartDate::DayDown, IDOK}, 0, 1},
+        {"cancelled", {PlanStartDate::DayUp, IDCANCEL}, 0, 1},
+        {"a day later", {PlanStartDate::DayUp, IDOK}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state_.DayOffset = 1;
+        harness_.OnDialog("STARTDATE", [&](DialogDriver& d) {
+            EXPECT_EQ(d.Dialog().GetParent(), &Verse());
+            for (int id : c.clicks) d.Click(id);
+        });
+        Command(Menu::StartDate);
+        EXPECT_EQ(state_.settings.PlanOffset, c.planOffset);
+        EXPECT_EQ(state_.DayOffset, c.dayOffset);
+    }
+    EXPECT_EQ(Key("PlanOffset"), "1");
 }
 
 TEST_F(ReadingWindowTest, TheEntryDeclinesASecondStartEarlyOnTheSameDate) {

@@ -1,0 +1,82 @@
+#include "dialogs/TReferencesDialog.h"
+
+#include "platform/Controls.h"
+#include "platform/system/DosDirectory.h"
+#include "resources/ids/Reference.h"
+
+namespace lampstep {
+
+namespace {
+constexpr const char* kReferencePattern = "*.LSR";
+constexpr const char* kViewerCaption = "Lampstep Reference";
+}  // namespace
+
+TReferencesDialog::TReferencesDialog(TWindow* parent, ReadingState& state)
+    : TDialog(parent, "REFERENCE"), state_(state) {
+    // Names are kept whole: a long file name cut short would name no file.
+    Responses().ListSelChange(ids::Reference::References,
+                              [this] { selectedName_ = TListBox(this, ids::Reference::References).GetSelString(); });
+    Responses().ListDoubleClick(ids::Reference::References, [this] { CmShow(); });
+    Responses().Command(ids::Reference::Show, [this] { CmShow(); });
+    Responses().Message(WM_PAINT, [this](WPARAM, LPARAM) { PaintPicture(); });
+}
+
+TReferencesDialog::~TReferencesDialog() = default;
+
+void TReferencesDialog::SetupWindow() {
+    bitmap_.reset();
+    dib_.reset();
+    TListBox(this, ids::Reference::References).DirectoryList(0, (state_.packageDir / kReferencePattern).string());
+    selectedName_.clear();
+    shownName_.clear();
+    state_.ReferencesOpen = 1;
+    if (state_.settings.Topmost) SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void TReferencesDialog::CleanupWindow() {
+    bitmap_.reset();
+    dib_.reset();
+    state_.ReferencesOpen = 0;
+}
+
+void TReferencesDialog::CmShow() {
+    if (selectedName_.empty()) {
+        MessageBox("First highlight a reference to show.", "Oops...", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+        return;
+    }
+    if (selectedName_ == shownName_) return;  // already there
+
+    bitmap_.reset();
+    dib_.reset();
+    // A sheet that fails does not count as shown: a later Show tries it again.
+    shownName_.clear();
+    const auto path = FindFileNoCase(state_.packageDir, selectedName_).value_or(state_.packageDir / selectedName_);
+    try {
+        dib_ = std::make_unique<TDib>(path.string());
+        bitmap_ = std::make_unique<THBitmap>(*dib_);
+    } catch (const TXGdi& error) {
+        dib_.reset();
+        EraseCopies(*this, ids::Reference::Picture);  // the frame stays empty
+        MessageBox(error.what(), kViewerCaption, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    PostMessage(this, WM_PAINT);
+    shownName_ = selectedName_;
+}
+
+void TReferencesDialog::PaintPicture() {
+    const TRect frame = TStatic(this, ids::Reference::Picture).GetClientRect();
+    if (!bitmap_) return;
+    HDC control = GetDC(*this, ids::Reference::Picture);
+    if (control == nullptr) return;
+    HDC memory = CreateCompatibleDC(control);
+    SelectObject(memory, bitmap_.get());
+    // Centred: the square's corner sits half a square up and left of the frame's centre.
+    const int half = kReferenceSquare / 2 + 1;
+    BitBlt(control, frame.right / 2 - half, frame.bottom / 2 - half, kReferenceSquare, kReferenceSquare, memory, 0, 0,
+           SRCCOPY);
+    DeleteDC(memory);
+    ReleaseDC(*this, control);
+}
+
+}  // namespace lampstep
