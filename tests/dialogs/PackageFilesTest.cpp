@@ -1,0 +1,127 @@
+// Switching packages on and off by renaming them, on real files of a scratch folder.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "dialogs/PackageFiles.h"
+
+namespace lampstep {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PackageFiles, ToggledNameAndDisabledState) {
+    struct Case {
+        const char* name;
+        const char* toggled;
+        bool disabled;
+    };
+    const Case cases[] = {
+        {"verse.lsp", "verse.OFF", false},
+        {"Verse.LSP", "Verse.OFF", false},
+        {"quiz.off", "quiz.LSP", true},
+        {"QUIZ.OFF", "QUIZ.LSP", true},
+        {"my.plan.lsp", "my.plan.OFF", false},  // only the last extension changes
+        {"odd.xyz", "odd.LSP", false},
+        {"nodot", "nodot.LSP", false},
+        {"trailing.", "trailing.LSP", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToggledPackageName(c.name), c.toggled) << c.name;
+        EXPECT_EQ(IsDisabledPackageName(c.name), c.disabled) << c.name;
+    }
+}
+
+using Files = std::map<std::string, std::string>;  // name -> contents; "/" marks a folder
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "lampstep-toggle-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    }
+    const fs::path& Dir() const { return dir_; }
+
+    void Put(const Files& files) const {
+        for (const auto& [name, contents] : files) {
+            if (contents == "/") fs::create_directory(dir_ / name);
+            else std::ofstream(dir_ / name, std::ios::binary) << contents;
+        }
+    }
+    Files Read() const {
+        Files files;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory()) {
+                files[name] = "/";
+                continue;
+            }
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            files[name] = text.str();
+        }
+        return files;
+    }
+
+private:
+    fs::path dir_;
+};
+
+// A system whose rename refuses an existing target, and one where every rename fails.
+std::error_code RefusingExistingTargets(const fs::path& from, const fs::path& to) {
+    if (fs::exists(to)) return std::make_error_code(std::errc::file_exists);
+    std::error_code error;
+    fs::rename(from, to, error);
+    return error;
+}
+std::error_code Denying(const fs::path&, const fs::path&) { return std::make_error_code(std::errc::permission_denied); }
+
+TEST(PackageFiles, ToggleRenamesTheRealFileAndNeverLosesOne) {
+    struct Case {
+        const char* what;
+        Files before;
+        const char* listed;
+        RenameFn rename;
+        ToggleOutcome outcome;
+        Files after;
+    };
+    const Case cases[] = {
+        {"switched off", {{"verse.lsp", "V"}}, "verse.lsp", {}, ToggleOutcome::Renamed, {{"verse.OFF", "V"}}},
+        {"switched on", {{"quiz.off", "Q"}}, "quiz.off", {}, ToggleOutcome::Renamed, {{"quiz.LSP", "Q"}}},
+        {"mixed-case name keeps its stem", {{"Verse.Lsp", "V"}, {"other.lsp", "O"}}, "verse.lsp", {},
+         ToggleOutcome::Renamed, {{"Verse.OFF", "V"}, {"other.lsp", "O"}}},
+        {"replaces an existing .off", {{"name.lsp", "new"}, {"name.off", "old"}}, "name.lsp", {},
+         ToggleOutcome::Renamed, {{"name.off", "new"}}},
+        {"replaces it in any case", {{"name.lsp", "new"}, {"NAME.OFF", "old"}}, "name.lsp", {},
+         ToggleOutcome::Renamed, {{"NAME.OFF", "new"}}},
+        {"no such file", {{"verse.off", "V"}}, "verse.lsp", {}, ToggleOutcome::Missing, {{"verse.off", "V"}}},
+        {"a folder holds the new name", {{"x.lsp", "X"}, {"x.OFF", "/"}}, "x.lsp", {}, ToggleOutcome::Failed,
+         {{"x.lsp", "X"}, {"x.OFF", "/"}}},
+        {"refused target is deleted, then renamed", {{"a.lsp", "new"}, {"a.off", "old"}}, "a.lsp",
+         RefusingExistingTargets, ToggleOutcome::Renamed, {{"a.off", "new"}}},
+        {"any other failure deletes nothing", {{"a.lsp", "new"}, {"a.off", "old"}}, "a.lsp", Denying,
+         ToggleOutcome::Failed, {{"a.lsp", "new"}, {"a.off", "old"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        ASSERT_FALSE(folder.Dir().empty());
+        folder.Put(c.before);
+        EXPECT_EQ(TogglePackage(folder.Dir(), c.listed, c.rename), c.outcome);
+        EXPECT_EQ(folder.Read(), c.after);
+    }
+}
+
+}  // namespace
+}  // namespace lampstep
