@@ -17,9 +17,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 #include <cmath>
+#include <vector>
 #include <utility>
 
 #include "platform/DialogInternal.h"
@@ -46,7 +48,8 @@ int MulDiv(int a, int b, int c) {
 struct DialogUnits {
     int baseX;
     int baseY;
-    int X(int x) const { return MulDiv(x, baseX, 4); }
+    int stretch = 100;  // horizontal, in percent (see TextStretch)
+    int X(int x) const { return MulDiv(x, baseX * stretch, 400); }
     int Y(int y) const { return MulDiv(y, baseY, 8); }
 };
 
@@ -55,6 +58,39 @@ DialogUnits UnitsFor(const QFont& font) {
     const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     // The average of the 52 letters, rounded, as Windows measures a dialog font.
     return DialogUnits{std::max(1, (width / 26 + 1) / 2), std::max(1, fm.height())};
+}
+
+// The width a control's text needs on one line, or 0 when there is nothing to fit: lists,
+// edits, group boxes, and static texts tall enough to wrap.
+int TextWidthNeeded(const QWidget& control, ControlKind kind) {
+    const QFontMetrics fm(control.font());
+    switch (kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: return control.sizeHint().width();
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        QString text = ControlText(&control);
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        return fm.horizontalAdvance(text) + 4;
+    }
+    case ControlKind::LeftText:
+    case ControlKind::CenterText:
+    case ControlKind::RightText:
+        return control.height() >= 2 * fm.height() ? 0 : fm.horizontalAdvance(ControlText(&control));
+    default: return 0;
+    }
+}
+
+// Templates were drawn for a narrower font than a desktop's: when a text would be cut, the
+// dialog is widened evenly, in percent, so that every text fits and the layout keeps its shape.
+int TextStretch(const std::vector<std::pair<QWidget*, const ControlResource*>>& controls, const DialogUnits& du) {
+    int stretch = 100;
+    for (const auto& [control, c] : controls) {
+        const int width = du.X(c->cx);
+        const int needed = TextWidthNeeded(*control, c->kind);
+        if (width > 0 && needed > width) stretch = std::max(stretch, (needed * 100 + width - 1) / width);
+    }
+    return stretch;
 }
 
 ModalDriver& Driver() {
@@ -150,13 +186,9 @@ void TDialog::BuildControls(QWidget& widget, const DialogResource& resource) {
     if (resource.fontSize > 0 && QFontDatabase::families().contains(QString::fromStdString(resource.fontFace)))
         font = QFont(QString::fromStdString(resource.fontFace), resource.fontSize);
     widget.setFont(font);
-    const DialogUnits du = UnitsFor(font);
-    widget.setFixedSize(du.X(resource.cx), du.Y(resource.cy));
-    // Placed from the parent window's client area, or the screen's corner without one.
-    const QPoint at(du.X(resource.x), du.Y(resource.y));
-    if (QWidget* parent = GetParent() ? GetParent()->Widget() : nullptr) widget.move(parent->mapToGlobal(at));
-    else widget.move(at);
+    DialogUnits du = UnitsFor(font);
 
+    std::vector<std::pair<QWidget*, const ControlResource*>> placed;
     int radioGroup = 0;
     bool lastWasRadio = false;
     QWidget* firstFocus = nullptr;
@@ -217,6 +249,8 @@ void TDialog::BuildControls(QWidget& widget, const DialogResource& resource) {
         case ControlKind::ListBox: {
             auto* list = new QListWidget(&widget);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
+            // Cut at the edge as Windows does: a narrow list (the font sizes) still shows its digits.
+            list->setTextElideMode(Qt::ElideNone);
             list->setProperty(kListTextProperty, text);
             list->setVerticalScrollBarPolicy(c.Has("VSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             list->setHorizontalScrollBarPolicy(c.Has("HSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -263,8 +297,9 @@ void TDialog::BuildControls(QWidget& widget, const DialogResource& resource) {
         }
         }
         lastWasRadio = c.kind == ControlKind::RadioButton;
-        control->setGeometry(du.X(c.x), du.Y(c.y), du.X(c.cx), du.Y(c.cy));
-        if (c.kind == ControlKind::Icon) control->resize(std::max(32, du.X(c.cx)), std::max(32, du.Y(c.cy)));
+        // Heights first: whether a static text may wrap depends on it.
+        control->resize(du.X(c.cx), du.Y(c.cy));
+        placed.emplace_back(control, &c);
         if (c.Has("DISABLED")) control->setEnabled(false);
         if (c.kind == ControlKind::GroupBox) control->lower();
         if (!firstFocus && control->isEnabled() && control->focusPolicy() != Qt::NoFocus &&
@@ -273,6 +308,17 @@ void TDialog::BuildControls(QWidget& widget, const DialogResource& resource) {
             firstFocus = control;
         if (c.id != -1) dialog.controls.insert(c.id, control);
     }
+
+    du.stretch = TextStretch(placed, du);
+    for (const auto& [control, c] : placed) {
+        control->setGeometry(du.X(c->x), du.Y(c->y), du.X(c->cx), du.Y(c->cy));
+        if (c->kind == ControlKind::Icon) control->resize(std::max(32, du.X(c->cx)), std::max(32, du.Y(c->cy)));
+    }
+    widget.setFixedSize(du.X(resource.cx), du.Y(resource.cy));
+    // Placed from the parent window's client area, or the screen's corner without one.
+    const QPoint at(du.X(resource.x), du.Y(resource.y));
+    if (QWidget* parent = GetParent() ? GetParent()->Widget() : nullptr) widget.move(parent->mapToGlobal(at));
+    else widget.move(at);
     if (firstFocus) firstFocus->setFocus();
 }
 

@@ -1,7 +1,11 @@
 // TDialog and its controls on the real templates, driven through the harness.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +18,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Hooks.h"
+#include "platform/Resources.h"
 #include "platform/testing/Harness.h"
 #include "resources/ids/AboutLampstep.h"
 #include "resources/ids/AboutPackages.h"
@@ -332,6 +337,34 @@ TEST(Dialog, TemplatePlacesControlsInDialogUnitsOfItsFont) {
     }
     EXPECT_EQ(dialog.Widget()->size(), QSize(px(170, baseX, 4), px(104, baseY, 8)));
     dialog.CloseWindow(IDCANCEL);
+}
+
+// Templates were drawn for a narrower font: at the desktop's font every text still shows whole,
+// and nothing sticks out of its dialog.
+TEST(Dialog, EveryTemplateTextFitsItsControlAtTheDesktopFont) {
+    Harness harness;
+    for (const auto& [name, resource] : BuiltInResources().dialogs) {
+        TDialog dialog(nullptr, name);
+        ASSERT_TRUE(dialog.Create()) << name;
+        const QFontMetrics fm(dialog.Widget()->font());
+        for (const QWidget* control : dialog.Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QString text;
+            int needed = 0;
+            if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control)) {
+                text = qobject_cast<const QAbstractButton*>(control)->text();
+                needed = control->sizeHint().width();
+            } else if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+                text = button->text();
+                needed = fm.horizontalAdvance(QString(text).remove('&'));
+            } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
+                text = label->text();
+                if (control->height() < 2 * fm.height()) needed = fm.horizontalAdvance(text);
+            }
+            EXPECT_LE(needed, control->width()) << name << " \"" << text.toStdString() << "\"";
+            EXPECT_LE(control->geometry().right(), dialog.Widget()->width()) << name << " \"" << text.toStdString() << "\"";
+        }
+        dialog.CloseWindow(IDCANCEL);
+    }
 }
 
 }  // namespace
