@@ -12,6 +12,7 @@
 #include "platform/Dialog.h"
 #include "platform/Dib.h"
 #include "platform/testing/Harness.h"
+#include "resources/ids/Reference.h"
 #include "tests/platform/bmp/BmpFixture.h"
 
 namespace lampstep {
@@ -75,11 +76,11 @@ TEST_F(Pictures, BitBltCopiesIntoTheControlCentred) {
     const TDib dib(Write("red.lsr", Bmp(100, 100)));
     const TBitmap bitmap(dib);
 
-    const TRect frame = TStatic(&viewer, 100).GetClientRect();
+    const TRect frame = TStatic(&viewer, ids::Reference::Picture).GetClientRect();
     ASSERT_GT(frame.right, 0);
     const int x = frame.right / 2 - 163;
     const int y = frame.bottom / 2 - 163;
-    HDC control = GetDC(viewer, 100);
+    HDC control = GetDC(viewer, ids::Reference::Picture);
     HDC memory = CreateCompatibleDC(control);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(SelectObject(memory, &bitmap), nullptr);
@@ -89,7 +90,7 @@ TEST_F(Pictures, BitBltCopiesIntoTheControlCentred) {
     EXPECT_EQ(ReleaseDC(viewer, control), 1);
     EXPECT_FALSE(DeleteDC(memory));  // already gone
 
-    const QImage shown = qobject_cast<QLabel*>(viewer.Control(100))->pixmap().toImage();
+    const QImage shown = qobject_cast<QLabel*>(viewer.Control(ids::Reference::Picture))->pixmap().toImage();
     auto at = [&](int px, int py) { return QColor(shown.pixel(std::max(0, x + px), std::max(0, y + py))); };
     EXPECT_EQ(at(10, 10), QColor(255, 0, 0));
     EXPECT_EQ(at(99, 99), QColor(255, 0, 0));
