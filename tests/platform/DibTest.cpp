@@ -98,8 +98,8 @@ TEST_F(Pictures, BitBltCopiesIntoTheControlCentred) {
     EXPECT_EQ(GetDC(viewer, 4711), nullptr);
 
     // Erasing takes the copies away, as the control's own repaint would.
-    EXPECT_TRUE(EraseCopies(viewer, 100));
-    EXPECT_TRUE(qobject_cast<QLabel*>(viewer.Control(100))->pixmap().isNull());
+    EXPECT_TRUE(EraseCopies(viewer, ids::Reference::Picture));
+    EXPECT_TRUE(qobject_cast<QLabel*>(viewer.Control(ids::Reference::Picture))->pixmap().isNull());
     EXPECT_FALSE(EraseCopies(viewer, 4711));
     viewer.CloseWindow(IDCANCEL);
 }
