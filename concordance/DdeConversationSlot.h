@@ -4,7 +4,7 @@
 // the links, the settings dialog and the tests share exactly this logic.
 #include <string>
 
-#include "platform/MessageBox.h"
+#include "platform/MessageBoxStyle.h"
 #include "platform/dde/Ddeml.h"
 
 namespace lampstep {

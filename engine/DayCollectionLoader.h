@@ -2,8 +2,8 @@
 // Building the day's collection from every enabled package, with its text outputs.
 #include <string>
 
-#include "engine/MessageBoxStyle.h"
 #include "engine/ReadingState.h"
+#include "platform/MessageBoxStyle.h"
 
 namespace lampstep {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Clock.h"
 #include "engine/DayCollection.h"
 #include "engine/Settings.h"
+#include "platform/system/Clock.h"
 
 namespace lampstep {
 

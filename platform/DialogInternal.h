@@ -1,5 +1,9 @@
 #pragma once
 // The Qt side of dialogs, shared with the control classes and the test harness.
+#ifndef LAMPSTEP_PLATFORM_INTERNAL
+#error "platform/DialogInternal.h is private to the window framework; use the public headers of platform/"
+#endif
+
 #include <QString>
 #include <QWidget>
 

@@ -1,5 +1,9 @@
 #pragma once
 // Bookkeeping the framework's files share with each other (no Qt).
+#ifndef LAMPSTEP_PLATFORM_INTERNAL
+#error "platform/FrameworkInternal.h is private to the window framework; use the public headers of platform/"
+#endif
+
 #include <functional>
 
 #include "platform/WinTypes.h"

@@ -1,5 +1,9 @@
 #pragma once
 // The Qt side of the framework, shared by its own files and the test harness.
+#ifndef LAMPSTEP_PLATFORM_INTERNAL
+#error "platform/WidgetsInternal.h is private to the window framework; use the public headers of platform/"
+#endif
+
 #include <QPointer>
 #include <QScrollBar>
 #include <QString>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Clock.h"
+#include "platform/system/Clock.h"
 
 namespace lampstep {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Clock.h"
 #include "engine/PackageWriter.h"
 #include "engine/ReadingState.h"
+#include "platform/system/Clock.h"
 
 namespace lampstep::testing {
 

@@ -1,10 +1,11 @@
-// The Qt-free system services: DOS-style listings, the folders, the session tick count.
+// The Qt-free system services: DOS-style listings, the folders, the session tick count, the clocks.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/system/Clock.h"
 #include "platform/system/DosDirectory.h"
 #include "platform/system/Folders.h"
 #include "platform/system/SystemClock.h"
@@ -105,6 +106,28 @@ TEST(SystemClock, LocalNowIsNowBrokenDown) {
     EXPECT_GE(local.tm_year, 100);
     EXPECT_GE(local.tm_yday, 0);
     EXPECT_LE(local.tm_yday, 365);
+}
+
+// Date rules read the weekday and the day of the year straight from the fixed clock.
+TEST(FixedClock, OnDateFillsTheCalendarFields) {
+    struct Case {
+        int year, month, day;
+        int weekday;  // 0 = Sunday
+        int yearDay;  // 0 = 1 January
+    } cases[] = {
+        {1997, 1, 5, 0, 4},    {2024, 2, 29, 4, 59},   {2024, 3, 1, 5, 60},  {2023, 3, 1, 3, 59},
+        {1900, 3, 1, 4, 59},   {2000, 12, 31, 0, 365}, {1601, 1, 1, 1, 0},   {2026, 12, 12, 6, 345},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+        const std::tm local = FixedClock::OnDate(c.year, c.month, c.day).LocalNow();
+        EXPECT_EQ(local.tm_year, c.year - 1900);
+        EXPECT_EQ(local.tm_mon, c.month - 1);
+        EXPECT_EQ(local.tm_mday, c.day);
+        EXPECT_EQ(local.tm_hour, 12);
+        EXPECT_EQ(local.tm_wday, c.weekday);
+        EXPECT_EQ(local.tm_yday, c.yearDay);
+    }
 }
 
 }  // namespace

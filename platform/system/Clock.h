@@ -1,6 +1,6 @@
 #pragma once
 // The clock and the tick count, behind one small interface so that every date rule and the
-// start-up test can run on a fixed moment.
+// start-up check can run on a fixed moment.
 #include <cstdint>
 #include <ctime>
 
