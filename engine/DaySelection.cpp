@@ -68,11 +68,11 @@ std::int16_t IncrementDayIndex(ReadingState& state) {
 std::int16_t RandomDayIndex(ReadingState& state) {
     if (state.RandomSeed == 0) {
         state.RandomSeed = static_cast<std::uint16_t>(state.clock->Now() & 0xFFFF);
-        state.RandomState = state.RandomSeed;
+        state.randomState = state.RandomSeed;
     }
     // The C library's classic linear congruential generator, 15 bits a draw.
-    state.RandomState = state.RandomState * 22695477u + 1u;
-    return static_cast<std::int16_t>(((state.RandomState >> 16) & 0x7FFF) % kDayCount);
+    state.randomState = state.randomState * 22695477u + 1u;
+    return static_cast<std::int16_t>(((state.randomState >> 16) & 0x7FFF) % kDayCount);
 }
 
 int WeekdayOf(int day, int month, int year) {

@@ -17,6 +17,8 @@ inline constexpr std::size_t kDateCaptionMax = 25;
 inline constexpr const char* kControlFile = "CONTROL.INI";
 inline constexpr const char* kTextOutputFile = "LAMPSTEP.TXT";
 
+// The program's named state variables keep their names (DayIndex, ShowAnswers, ...); the
+// plumbing around them (folders, clock, generator state) is camelCase.
 struct ReadingState {
     // Where LAMPSTEP.INI and CONTROL.INI are. Empty: the profile folder, as for any bare name.
     std::filesystem::path profileDir;
@@ -35,7 +37,7 @@ struct ReadingState {
     std::int16_t Navigating = 0;
     std::int16_t LastIncrement = 0;
     std::uint16_t RandomSeed = 0;        // 0: not yet seeded in this run
-    std::uint32_t RandomState = 0;       // the generator's state after the last draw
+    std::uint32_t randomState = 0;       // the generator's state after the last draw
 
     std::int16_t ShowAnswers = 0;
     std::int16_t QuizPresent = 0;

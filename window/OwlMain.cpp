@@ -3,7 +3,7 @@
 #include "engine/DaySelection.h"
 #include "engine/SettingsStore.h"
 #include "platform/profile/Profile.h"
-#include "window/StartupTest.h"
+#include "window/StartupCheck.h"
 #include "window/TLSApp.h"
 
 namespace lampstep {

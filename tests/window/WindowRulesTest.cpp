@@ -1,4 +1,4 @@
-// The reading window's decisions that need no window: placement, the start-up test, the
+// The reading window's decisions that need no window: placement, the start-up check, the
 // command enablers, the Copy Text block and what follows Program Settings.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "window/CopyText.h"
 #include "window/FramePlacement.h"
 #include "window/SettingsAftermath.h"
-#include "window/StartupTest.h"
+#include "window/StartupCheck.h"
 
 namespace lampstep {
 namespace {
@@ -38,7 +38,7 @@ TEST(FramePlacement, RejectsImplausibleRectanglesForTheWholeScreen) {
     }
 }
 
-TEST(StartupTest, DeclinesOnlyEarlyInTheSessionOnTheSameDate) {
+TEST(StartupCheck, DeclinesOnlyEarlyInTheSessionOnTheSameDate) {
     const std::string today = "Sun Jan 5, 1997";
     struct Case { std::int16_t every; std::uint32_t ticks; std::string last; bool declined; bool read; };
     const Case cases[] = {

@@ -1,4 +1,4 @@
-#include "window/StartupTest.h"
+#include "window/StartupCheck.h"
 
 namespace lampstep {
 

@@ -10,7 +10,7 @@ namespace lampstep {
 inline constexpr std::uint32_t kStartupWindowMs = 45000;
 inline constexpr std::size_t kLastStartupMax = 40;
 
-// readLastStartup is asked only when the test applies, so a normal start reads nothing.
+// readLastStartup is asked only when the check applies, so a normal start reads nothing.
 bool StartupDeclined(std::int16_t everyStartup, std::uint32_t ticksSinceSessionStart,
                      const std::function<std::string()>& readLastStartup,
                      const std::string& dateCaption);
