@@ -9,6 +9,9 @@
 
 namespace lampstep {
 
+// Disabled packages: the same files with this extension.
+inline constexpr const char* kDisabledPackagePattern = "*.OFF";
+
 // The name with its extension, from the last dot, replaced: an enabled package (extension
 // beginning with L or l) gets ".OFF", any other ".LSP". A name without a dot gets ".LSP" added.
 std::string ToggledPackageName(std::string_view name);

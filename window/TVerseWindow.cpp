@@ -2,10 +2,14 @@
 
 #include <cstring>
 
-#include "engine/DayCollectionLoader.h"
+#include "dialogs/TAboutLampstepDialog.h"
+#include "dialogs/TAboutPackagesDialog.h"
 #include "dialogs/TCalendar.h"
+#include "dialogs/TPackageSettingsDialog.h"
+#include "dialogs/TProgramSettingsDialog.h"
 #include "dialogs/TReferencesDialog.h"
 #include "dialogs/TSetStartDateDialog.h"
+#include "engine/DayCollectionLoader.h"
 #include "engine/DaySelection.h"
 #include "platform/Dialog.h"
 #include "platform/FrameWindow.h"
@@ -137,13 +141,19 @@ void TVerseWindow::CmCommand(int id) {
     switch (id) {
         case Menu::New: ReloadDay(); break;
         case Menu::Exit: CloseWindow(0); break;
+        case Menu::Packages: {
+            TPackageSettingsDialog(this, state_).Execute();
+            if (state_.SettingsChanged) PostReload();
+            break;
+        }
         case Menu::Program: {
             const Settings before = state_.settings;
-            // The Program Settings dialog opens here once it exists; what follows it applies
-            // to whatever it changed.
+            TProgramSettingsDialog(this, state_).Execute();
             AfterProgramSettings(before);
             break;
         }
+        case Menu::AboutPackages: TAboutPackagesDialog(this, state_).Execute(); break;
+        case Menu::AboutLampstep: TAboutLampstepDialog(this).Execute(); break;
         case Menu::ShowAnswers:
             state_.ShowAnswers = state_.ShowAnswers ? 0 : 1;
             InvalidateRect(false);
@@ -164,7 +174,7 @@ void TVerseWindow::CmCommand(int id) {
             if (state_.SettingsChanged) PostReload();
             break;
         }
-        // Package Settings, DDE and the About boxes open their dialogs here once those exist.
+        // DDE opens its dialog here once it exists.
         default: break;
     }
 }

@@ -237,7 +237,7 @@ TEST(BuiltInResources, EveryDialogTemplateWithItsKeyControls) {
         {"REFERENCE", "Lampstep Reference", {Reference::Picture, Reference::References, Reference::Show, IDCANCEL}},
         {"ABOUTPACKAGES", "About Packages", {AboutPackages::Packages, AboutPackages::Description, IDOK}},
         {"ABOUTLAMPSTEP",
-         "About Lampstep for Windows",
+         "About Lampstep for Linux",
          {AboutLampstep::LampIcon, AboutLampstep::BookIcon, AboutLampstep::Platform, AboutLampstep::Version, IDOK}},
         {"SCREENSAVER", "ScreenSaver", {ScreenSaver::Packages, IDOK, IDCANCEL, ScreenSaver::Help}},
         {"DDESETTINGS",

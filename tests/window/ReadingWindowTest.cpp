@@ -27,7 +27,9 @@
 #include "platform/profile/Profile.h"
 #include "platform/testing/Harness.h"
 #include "resources/ids/Menu.h"
+#include "resources/ids/PackageSettings.h"
 #include "resources/ids/PlanStartDate.h"
+#include "resources/ids/ProgramSettings.h"
 #include "window/OwlMain.h"
 #include "window/TLSApp.h"
 #include "window/TVerseWindow.h"
@@ -558,6 +560,108 @@ TEST_F(ReadingWindowTest, TheEntryDeclinesASecondStartEarlyOnTheSameDate) {
     EXPECT_EQ(OwlMain(1, argv, state_), 0);
     EXPECT_TRUE(harness_.MessageBoxes().empty());
     EXPECT_EQ(ReadFile(state_.SettingsFile()), before);
+}
+
+TEST_F(ReadingWindowTest, SettingsAndAboutDialogsOpenOverTheWindow) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    Start();
+    Command(Menu::DayForward);
+    struct Case {
+        std::function<void()> open;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {[&] { harness_.PressKey(*Frame(), "Ctrl+K"); }, "PACKAGESETTINGS"},
+        {[&] { harness_.PressKey(*Frame(), "Ctrl+G"); }, "PROGRAMSETTINGS"},
+        {[&] { harness_.ChooseMenuItem(*Frame(), Menu::AboutPackages); }, "ABOUTPACKAGES"},
+        {[&] { harness_.ChooseMenuItem(*Frame(), Menu::AboutLampstep); }, "ABOUTLAMPSTEP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        bool ran = false;
+        harness_.OnDialog(c.dialog, [&](DialogDriver& d) {
+            ran = true;
+            EXPECT_EQ(d.Dialog().GetParent(), &Verse());
+            d.PressEscape();
+        });
+        c.open();
+        harness_.RunPending();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(state_.DayOffset, 1);  // left without a change: the day stays
+    }
+}
+
+TEST_F(ReadingWindowTest, PackageSettingsReloadsTheDayAfterAChange) {
+    AddPackage("A.LSP", "Alpha", "First");
+    AddPackage("B.LSP", "Beta", "Second");
+    Start();
+    Command(Menu::DayForward);
+    harness_.OnDialog("PACKAGESETTINGS", [](DialogDriver& d) {
+        d.SelectListEntry(ids::PackageSettings::Enabled, "a.lsp");
+        d.Click(ids::PackageSettings::OnOff);
+        d.Click(IDOK);
+    });
+    Command(Menu::Packages);
+    EXPECT_EQ(state_.DayOffset, 0);
+    ASSERT_EQ(state_.collection.size(), 1u);
+    EXPECT_EQ(state_.collection[0].FileName, "b.lsp");
+    EXPECT_TRUE(fs::exists(state_.packageDir / "A.OFF"));
+}
+
+TEST_F(ReadingWindowTest, AssignedFontTakesEffectBehindTheDialog) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "word ";
+    AddPackage("LONG.LSP", "Long", text);
+    SetKey("cx", "300");
+    SetKey("cy", "200");
+    Start();
+    Verse().UpdateWindow();
+    const std::int16_t before = Verse().LayoutBottom();
+    std::string face;
+    harness_.OnDialog("PACKAGESETTINGS", [&](DialogDriver& d) {
+        namespace ctl = ids::PackageSettings;
+        d.SelectListEntry(ctl::Enabled, "long.lsp");
+        d.SelectListEntry(ctl::Fonts, 0);
+        face = d.ListEntries(ctl::Fonts).at(0);
+        d.SelectListEntry(ctl::Sizes, "40");
+        d.Click(ctl::Assign);
+        EXPECT_EQ(state_.collection.at(0).FontName, face);
+        EXPECT_EQ(state_.collection.at(0).FontSize, 40);
+        Verse().UpdateWindow();
+        EXPECT_GT(Verse().LayoutBottom(), before);
+        d.Click(IDOK);
+    });
+    Command(Menu::Packages);
+    // The reload that follows reads the same font from LAMPSTEP.INI.
+    EXPECT_EQ(Key("long.lsp_fontname"), face);
+    EXPECT_EQ(state_.collection.at(0).FontName, face);
+    EXPECT_EQ(state_.collection.at(0).FontSize, 40);
+}
+
+TEST_F(ReadingWindowTest, ProgramSettingsReloadForANewMethodAndSetTopmost) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    Start();
+    EXPECT_FALSE(Frame()->IsTopmost());
+    Command(Menu::DayForward);
+    harness_.OnDialog("PROGRAMSETTINGS", [](DialogDriver& d) {
+        d.Click(ids::ProgramSettings::Increment);
+        d.Click(ids::ProgramSettings::Topmost);
+        d.Click(IDOK);
+    });
+    Command(Menu::Program);
+    EXPECT_EQ(state_.settings.QuoteMethod, kQuoteIncrement);
+    EXPECT_EQ(state_.DayOffset, 0);
+    EXPECT_TRUE(Frame()->IsTopmost());
+
+    Command(Menu::DayForward);
+    harness_.OnDialog("PROGRAMSETTINGS", [](DialogDriver& d) {
+        d.Click(ids::ProgramSettings::Topmost);
+        d.Click(ids::ProgramSettings::BlankLines);
+        d.Click(IDOK);
+    });
+    Command(Menu::Program);
+    EXPECT_EQ(state_.DayOffset, 1);  // new gaps lay the day out again, they do not reload it
+    EXPECT_FALSE(Frame()->IsTopmost());
 }
 
 }  // namespace

@@ -1,0 +1,284 @@
+// Package Settings: switching packages on and off, and fonts, headless through the harness.
+#include <cctype>
+#include <functional>
+
+#include "dialogs/TPackageSettingsDialog.h"
+#include "platform/Controls.h"
+#include "platform/gdi/EnumFonts.h"
+#include "tests/dialogs/DialogFixture.h"
+#include "resources/ids/PackageSettings.h"
+
+namespace lampstep {
+namespace {
+
+namespace ctl = ids::PackageSettings;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST(FontSizeEntry, PadsWithAZeroSoThatTheSortedListIsNumeric) {
+    const std::pair<int, const char*> cases[] = {{6, "06"}, {9, "09"}, {10, "10"}, {80, "80"},
+                                                 {0, "00"}, {-5, "-5"}, {100, "100"}};
+    for (const auto& [size, text] : cases) EXPECT_EQ(FontSizeEntry(size), text) << size;
+}
+
+class PackageSettingsDialog : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        EnumFonts([this](const LOGFONT& font) {
+            faces_.push_back(font.lfFaceName);
+            return 1;
+        });
+    }
+
+    // Runs the dialog with the script; the close code.
+    int Run(const std::function<void(DialogDriver&)>& script) {
+        TPackageSettingsDialog dialog(&parent_, state_);
+        dialog_ = &dialog;
+        harness_.OnDialog("PACKAGESETTINGS", script);
+        const int result = dialog.Execute();
+        dialog_ = nullptr;
+        return result;
+    }
+    std::string Selected(const DialogDriver& d, int list) const {
+        const int index = d.ListSelection(list);
+        return index < 0 ? "<none>" : d.ListEntries(list).at(static_cast<std::size_t>(index));
+    }
+    MessageBoxRequest Oops(std::string text) const {
+        return Box(*dialog_, std::move(text), "Oops...", MB_ICONSTOP | MB_TASKMODAL);
+    }
+
+    std::vector<std::string> faces_;  // as the screen has them
+    TPackageSettingsDialog* dialog_ = nullptr;
+};
+
+TEST_F(PackageSettingsDialog, OpensWithBothPackageListsEveryFaceAndTheSizes) {
+    AddPackage("Verse.LSP");
+    AddPackage("b.lsp");
+    AddPackage("quiz.off");
+    PutFile("notes.txt", "x");
+    state_.SettingsChanged = 1;
+    EXPECT_EQ(Run([&](DialogDriver& d) {
+                  EXPECT_EQ(state_.SettingsChanged, 0);
+                  EXPECT_EQ(d.ListEntries(ctl::Enabled), (std::vector<std::string>{"b.lsp", "verse.lsp"}));
+                  EXPECT_EQ(d.ListEntries(ctl::Disabled), std::vector<std::string>{"quiz.off"});
+                  std::vector<std::string> fonts = d.ListEntries(ctl::Fonts);
+                  EXPECT_EQ(fonts.size(), faces_.size());
+                  EXPECT_TRUE(std::is_sorted(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) {
+                      return Upper(a) < Upper(b);
+                  }));
+                  const auto sizes = d.ListEntries(ctl::Sizes);
+                  ASSERT_EQ(sizes.size(), 75u);
+                  EXPECT_EQ(sizes.front(), "06");
+                  EXPECT_EQ(sizes[4], "10");
+                  EXPECT_EQ(sizes.back(), "80");
+                  for (int list : {ctl::Enabled, ctl::Disabled, ctl::Fonts, ctl::Sizes})
+                      EXPECT_EQ(d.ListSelection(list), -1) << list;
+                  d.Click(IDOK);
+              }),
+              IDOK);
+    EXPECT_TRUE(harness_.MessageBoxes().empty());
+}
+
+TEST_F(PackageSettingsDialog, PickingAPackageSelectsItsStoredFontAndSize) {
+    ASSERT_GE(faces_.size(), 2u) << "the tests need two font faces";
+    AddPackage("a.lsp");
+    AddPackage("b.lsp");
+    AddPackage("c.lsp");
+    AddPackage("d.off");
+    std::vector<std::string> fonts;
+    Run([&](DialogDriver& d) {
+        fonts = d.ListEntries(ctl::Fonts);
+        d.Click(IDOK);
+    });
+    // The face is found by a prefix in any case; the size with a zero in front.
+    SetKey("a.lsp_fontname", Upper(fonts[1]));
+    SetKey("a.lsp_fontsize", "8");
+    SetKey("b.lsp_fontname", "No such face");
+    SetKey("b.lsp_fontsize", "81");
+    const bool hasSystem = std::any_of(fonts.begin(), fonts.end(), [](const std::string& f) {
+        return Upper(f).rfind("SYSTEM", 0) == 0;
+    });
+    Run([&](DialogDriver& d) {
+        d.SelectListEntry(ctl::Disabled, "d.off");
+        d.SelectListEntry(ctl::Enabled, "a.lsp");
+        EXPECT_EQ(d.ListSelection(ctl::Disabled), -1);
+        EXPECT_EQ(d.ListSelection(ctl::Fonts), 1);
+        EXPECT_EQ(Selected(d, ctl::Sizes), "08");
+        // Nothing begins with what b.lsp stored: the lists keep a.lsp's choice.
+        d.SelectListEntry(ctl::Enabled, "b.lsp");
+        EXPECT_EQ(d.ListSelection(ctl::Fonts), 1);
+        EXPECT_EQ(Selected(d, ctl::Sizes), "08");
+        // No keys: "System" where the screen has it, and 10.
+        d.SelectListEntry(ctl::Enabled, "c.lsp");
+        if (!hasSystem) EXPECT_EQ(d.ListSelection(ctl::Fonts), 1);
+        else EXPECT_EQ(Upper(Selected(d, ctl::Fonts)).rfind("SYSTEM", 0), 0u);
+        EXPECT_EQ(Selected(d, ctl::Sizes), "10");
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(harness_.MessageBoxes().empty());  // picking a package asks nothing at OK
+}
+
+TEST_F(PackageSettingsDialog, AFontOrSizeNeedsAnEnabledPackage) {
+    AddPackage("on.lsp");
+    AddPackage("off.off");
+    Run([&](DialogDriver& d) {
+        d.SelectListEntry(ctl::Fonts, 0);  // no package yet
+        EXPECT_EQ(d.ListSelection(ctl::Fonts), -1);
+        d.SelectListEntry(ctl::Disabled, "off.off");
+        d.SelectListEntry(ctl::Sizes, "12");
+        EXPECT_EQ(d.ListSelection(ctl::Sizes), -1);
+        d.SelectListEntry(ctl::Fonts, 0);
+        EXPECT_EQ(d.ListSelection(ctl::Fonts), -1);
+        d.SelectListEntry(ctl::Enabled, "on.lsp");
+        d.SelectListEntry(ctl::Sizes, "12");
+        EXPECT_EQ(Selected(d, ctl::Sizes), "12");
+        d.PressEscape();  // Escape never asks about the unassigned size
+    });
+    EXPECT_TRUE(harness_.MessageBoxes().empty());
+    EXPECT_EQ(SettingsText(), "");
+}
+
+TEST_F(PackageSettingsDialog, OnOffRenamesAtOnceAndRefillsTheLists) {
+    AddPackage("Verse.LSP");
+    AddPackage("quiz.off");
+    AddPackage("name.lsp", "New");
+    AddPackage("name.off", "Old");
+    const std::string renamed = FileText(state_.packageDir / "name.lsp");
+    const int result = Run([&](DialogDriver& d) {
+        d.SelectListEntry(ctl::Enabled, "verse.lsp");
+        d.Click(ctl::OnOff);
+        EXPECT_EQ(d.ListEntries(ctl::Enabled), std::vector<std::string>{"name.lsp"});
+        EXPECT_EQ(d.ListEntries(ctl::Disabled), (std::vector<std::string>{"name.off", "quiz.off", "verse.off"}));
+        for (int list : {ctl::Enabled, ctl::Disabled, ctl::Fonts, ctl::Sizes})
+            EXPECT_EQ(d.ListSelection(list), -1) << list;
+        EXPECT_EQ(state_.SettingsChanged, 1);
+
+        d.DoubleClickListEntry(ctl::Disabled, 1);  // quiz.off, at once
+        d.DoubleClickListEntry(ctl::Enabled, 0);   // name.lsp replaces the old name.off
+        EXPECT_EQ(d.ListEntries(ctl::Enabled), std::vector<std::string>{"quiz.lsp"});
+        EXPECT_EQ(d.ListEntries(ctl::Disabled), (std::vector<std::string>{"name.off", "verse.off"}));
+        d.PressEscape();
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    // What was renamed stays renamed, whatever way the dialog was left.
+    EXPECT_EQ(PackageFolder(), (std::vector<std::string>{"Verse.OFF", "name.off", "quiz.LSP"}));
+    EXPECT_EQ(FileText(state_.packageDir / "name.off"), renamed);
+    EXPECT_EQ(state_.SettingsChanged, 1);
+    EXPECT_TRUE(harness_.MessageBoxes().empty());
+}
+
+TEST_F(PackageSettingsDialog, OnOffAndAssignWithoutAChoiceSayOops) {
+    Run([&](DialogDriver& d) {
+        EXPECT_TRUE(d.ListEntries(ctl::Enabled).empty());
+        EXPECT_TRUE(d.ListEntries(ctl::Disabled).empty());
+        d.Click(ctl::OnOff);
+        d.Click(ctl::Assign);
+        EXPECT_TRUE(d.IsRunning());
+        EXPECT_EQ(harness_.MessageBoxes(),
+                  (std::vector<MessageBoxRequest>{Oops("First highlight a package to turn on or off."),
+                                                  Oops("First choose a Package, Font, and Size.")}));
+        d.Click(IDOK);
+    });
+    AddPackage("a.lsp");
+    harness_.ClearMessageBoxes();
+    Run([&](DialogDriver& d) {
+        d.SelectListEntry(ctl::Enabled, "a.lsp");
+        TListBox(&d.Dialog(), ctl::Fonts).SetSelIndex(-1);  // a package and a size, but no face
+        d.Click(ctl::Assign);
+        EXPECT_EQ(harness_.MessageBoxes(),
+                  (std::vector<MessageBoxRequest>{Oops("First choose a Package, Font, and Size.")}));
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(state_.SettingsChanged, 0);
+    EXPECT_EQ(SettingsText(), "");
+}
+
+TEST_F(PackageSettingsDialog, AssignStoresTheFontChangesTheDayAndAsksForARelayout) {
+    AddPackage("verse.lsp");
+    AddPackage("other.lsp");
+    state_.collection.resize(2);
+    state_.collection[0].FileName = "other.lsp";
+    state_.collection[0].FontName = "System";
+    state_.collection[1].FileName = "verse.lsp";
+    state_.collection[1].FontName = "System";
+    std::string face;
+    EXPECT_EQ(Run([&](DialogDriver& d) {
+                  d.SelectListEntry(ctl::Enabled, "verse.lsp");
+                  d.SelectListEntry(ctl::Fonts, 0);
+                  face = Selected(d, ctl::Fonts);
+                  d.SelectListEntry(ctl::Sizes, "06");
+                  d.Click(ctl::Assign);
+                  EXPECT_EQ(Selected(d, ctl::Fonts), face);  // the choices stay
+                  EXPECT_EQ(Selected(d, ctl::Sizes), "06");
+                  // The reading window lays out again behind the dialog.
+                  ASSERT_FALSE(parentSizes_.empty());
+                  EXPECT_EQ(parentSizes_.back().type, 99u);
+                  EXPECT_EQ(parentSizes_.back().size, (TSize{0, 0}));
+                  d.Click(IDOK);  // assigned: no question
+              }),
+              IDOK);
+    EXPECT_TRUE(harness_.MessageBoxes().empty());
+    EXPECT_EQ(Key("verse.lsp_fontname"), face);
+    EXPECT_EQ(Key("verse.lsp_fontsize"), "6");
+    EXPECT_EQ(state_.collection[1].FontName, face);
+    EXPECT_EQ(state_.collection[1].FontSize, 6);
+    EXPECT_EQ(state_.collection[0].FontName, "System");
+    EXPECT_EQ(state_.collection[0].FontSize, 10);
+    EXPECT_EQ(state_.SettingsChanged, 1);
+}
+
+TEST_F(PackageSettingsDialog, OkAsksAboutAFontChoiceNeverAssigned) {
+    AddPackage("verse.lsp");
+    MessageBoxRequest question{nullptr,
+                               "Font settings were changed for verse.lsp. Do you want to go back and assign "
+                                     "the new font before exiting?",
+                                     "PackageSettings", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL};
+    harness_.AnswerNextMessageBox(IDYES);
+    harness_.AnswerNextMessageBox(IDNO);
+    EXPECT_EQ(Run([&](DialogDriver& d) {
+                  question.owner = dialog_;
+                  d.SelectListEntry(ctl::Enabled, "verse.lsp");
+                  d.SelectListEntry(ctl::Sizes, "20");
+                  d.Click(IDOK);  // Yes: back to the dialog as it was
+                  EXPECT_TRUE(d.IsRunning());
+                  EXPECT_EQ(Selected(d, ctl::Sizes), "20");
+                  d.Click(IDOK);  // No: closes
+                  EXPECT_EQ(harness_.MessageBoxes(), (std::vector<MessageBoxRequest>{question, question}));
+              }),
+              IDOK);
+    EXPECT_EQ(SettingsText(), "");
+}
+
+TEST_F(PackageSettingsDialog, HelpExplainsOnOffAndAssign) {
+    Run([&](DialogDriver& d) {
+        d.Click(ctl::Help);
+        EXPECT_TRUE(d.IsRunning());
+        EXPECT_EQ(harness_.MessageBoxes(),
+                  (std::vector<MessageBoxRequest>{
+                      Box(*dialog_,
+                          "Highlight packages and then click [On/Off] to enable or disable them. Once a package is "
+                          "enabled, you may highlight it, choose a font and size, and click [Assign Font].",
+                          "Package Settings Help", MB_ICONINFORMATION | MB_TASKMODAL)}));
+        d.Click(IDOK);
+    });
+}
+
+TEST_F(PackageSettingsDialog, FontEnumerationStopsWhenTheListRefuses) {
+    LOGFONT font;
+    SetFaceName(font, "Face");
+    TPackageSettingsDialog dialog(&parent_, state_);
+    TListBox fonts(&dialog, ctl::Fonts);
+    EXPECT_EQ(ENUMERATEFONT(font, fonts), 0);  // no window: the list takes nothing
+    ASSERT_TRUE(dialog.Create());
+    const int before = fonts.GetCount();
+    EXPECT_EQ(ENUMERATEFONT(font, fonts), 1);
+    EXPECT_EQ(fonts.GetCount(), before + 1);
+    dialog.CloseWindow(IDCANCEL);
+}
+
+}  // namespace
+}  // namespace lampstep
