@@ -54,6 +54,9 @@ public:
     bool Start();
     const std::string& Error() const { return error_; }
     const std::string& BusName() const { return busName_; }
+    // The server's own bus connection, once started: other objects of the program can be
+    // exported beside the server object.
+    QDBusConnection Connection() const { return QDBusConnection(connectionName_); }
 
     // Ends a conversation from this side; the client hears ConversationEnded.
     void EndConversation(std::uint32_t id);

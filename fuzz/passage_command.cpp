@@ -1,0 +1,43 @@
+// lampstep-passage's reading of a command block, then what it does with a GoTo's reference
+// before SWORD sees it, and the Xiphos address built from it: whatever a client sends.
+#include <string>
+#include <string_view>
+
+#include "engine/Codepage.h"
+#include "fuzz/FuzzFile.h"
+#include "tools/lampstep-passage/PassageCommand.h"
+#include "tools/lampstep-passage/PassageReference.h"
+
+using namespace lampstep;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view block(reinterpret_cast<const char*>(data), size);
+    const Result<PassageCommand> command = ParsePassageCommand(block);
+    if (!command) return 0;
+    // Nothing past the block's NUL is ever read into a command.
+    const std::size_t nul = block.find('\0');
+    fuzz::Require(nul != std::string_view::npos);
+    fuzz::Require(command->argument.size() <= kCommandArgumentMax);
+    fuzz::Require(block.substr(0, nul).find(command->argument) != std::string_view::npos);
+    for (const char c : command->argument) {
+        fuzz::Require(c != '"' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+    }
+    const bool quoted = command->kind == PassageCommandKind::GoTo || command->kind == PassageCommandKind::Translation;
+    fuzz::Require(quoted == !command->argument.empty());
+    const bool queried = command->kind == PassageCommandKind::LoadProgVersion ||
+                         command->kind == PassageCommandKind::LoadTranslations;
+    fuzz::Require(queried == (command->block != 0));
+
+    const Result<std::string> reference = ReferenceForParsing(command->argument);
+    if (!reference) return 0;
+    // Valid UTF-8 with no blanks around it.
+    fuzz::Require(!reference->empty() && reference->front() != ' ' && reference->back() != ' ');
+    for (std::size_t pos = 0; pos < reference->size();) fuzz::Require(DecodeUtf8(*reference, pos).has_value());
+
+    const std::string address = XiphosAddress(command->argument, VersePlace{*reference, 1, 1});
+    fuzz::Require(address.rfind("sword://", 0) == 0);
+    // The module part never reaches past its own slash.
+    fuzz::Require(address.find('/', 8) != std::string::npos);
+    fuzz::Require(address.substr(8, address.find('/', 8) - 8).find_first_of(" ?#:") == std::string::npos);
+    return 0;
+}

@@ -1,0 +1,203 @@
+// lampstep-passage's own reading of what clients send and of what SWORD offers: the command
+// blocks, the references handed to SWORD, the Xiphos address and the translation list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/lampstep-passage/ModuleText.h"
+#include "tools/lampstep-passage/PassageCommand.h"
+#include "tools/lampstep-passage/PassageReference.h"
+#include "tools/lampstep-passage/PassageText.h"
+#include "tools/lampstep-passage/TranslationCatalog.h"
+
+namespace lampstep {
+namespace {
+
+// A block as a client sends it: the command, its NUL and zeros to `size`.
+std::string Block(std::string_view command, std::size_t size = 60) {
+    std::string block(command);
+    block.resize(std::max(size, command.size() + 1), '\0');
+    return block;
+}
+
+TEST(PassageCommand, ReadsEachCommandOfTheProtocol) {
+    struct Case {
+        std::string block;
+        PassageCommandKind kind;
+        std::uint32_t handle;
+        std::string argument;
+    };
+    const std::vector<Case> cases = {
+        {Block("[LoadProgVersion(4026531839)]", 40), PassageCommandKind::LoadProgVersion, 4026531839u, ""},
+        {Block("[LoadTranslations(17)]", 40), PassageCommandKind::LoadTranslations, 17, ""},
+        {Block("[Translation(\"KJV\")]"), PassageCommandKind::Translation, 0, "KJV"},
+        {Block("[GoTo(\" John 3:16\")]"), PassageCommandKind::GoTo, 0, " John 3:16"},
+        {Block("[GoTo(\"Exodus 3:1-10\")]"), PassageCommandKind::GoTo, 0, "Exodus 3:1-10"},
+        {Block("[Activate]"), PassageCommandKind::Activate, 0, ""},
+        // Names in any case; whatever follows the NUL is padding, not command.
+        {Block("[goto(\"Genesis 1-3\")]"), PassageCommandKind::GoTo, 0, "Genesis 1-3"},
+        {std::string("[ACTIVATE]\0[GoTo(\"x\")]junk", 27), PassageCommandKind::Activate, 0, ""},
+        {std::string("[Translation(\"N\xC9V\")]\0", 21), PassageCommandKind::Translation, 0, "N\xC9V"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block.c_str());
+        const Result<PassageCommand> command = ParsePassageCommand(c.block);
+        ASSERT_TRUE(command) << command.Error().Message();
+        EXPECT_EQ(command->kind, c.kind);
+        EXPECT_EQ(command->block, c.handle);
+        EXPECT_EQ(command->argument, c.argument);
+    }
+}
+
+TEST(PassageCommand, RefusesEveryMalformedBlock) {
+    const std::vector<std::string> refused = {
+        "[Activate]",  // no NUL anywhere in the block
+        std::string(60, '\0'),
+        Block("Activate"),
+        Block("[Activate"),
+        Block("[Activate]]"),
+        Block("[Activate] "),
+        Block(" [Activate]"),
+        Block("[Activate()]"),
+        Block("[Close]"),
+        Block("[GoTo]"),
+        Block("[GoTo()]"),
+        Block("[GoTo(\"\")]"),
+        Block("[GoTo(Genesis 1)]"),
+        Block("[GoTo(\"Genesis 1)]"),
+        Block("[GoTo(\"Genesis 1\"]"),
+        Block("[GoTo(\"Gen\"esis 1\")]"),
+        Block("[GoTo(\"Genesis\n1\")]"),
+        Block("[GoTo(\"Genesis 1\")][Activate]"),
+        Block("[GoTo(\"" + std::string(kCommandArgumentMax + 1, 'a') + "\")]", 300),
+        Block("[Translation(KJV)]"),
+        Block("[LoadProgVersion()]", 40),
+        Block("[LoadProgVersion(0)]", 40),
+        Block("[LoadProgVersion(4294967296)]", 40),
+        Block("[LoadProgVersion(-1)]", 40),
+        Block("[LoadProgVersion(12a)]", 40),
+        Block("[LoadProgVersion(\"12\")]", 40),
+        Block("[LoadTranslations(00000000012)]", 40),
+    };
+    for (const std::string& block : refused) {
+        SCOPED_TRACE(block.c_str());
+        EXPECT_FALSE(ParsePassageCommand(block));
+    }
+    // The longest argument still taken.
+    EXPECT_TRUE(ParsePassageCommand(Block("[GoTo(\"" + std::string(kCommandArgumentMax, 'a') + "\")]", 300)));
+}
+
+TEST(PassageReference, GoesToSwordWithoutItsBlanksAndInUtf8) {
+    EXPECT_EQ(*ReferenceForParsing(" John 3:16"), "John 3:16");
+    EXPECT_EQ(*ReferenceForParsing("Genesis 1-3  "), "Genesis 1-3");
+    EXPECT_EQ(*ReferenceForParsing("G\xE9n\xE8se 1"), "G\xC3\xA9n\xC3\xA8se 1");
+    EXPECT_FALSE(ReferenceForParsing("   "));
+    EXPECT_FALSE(ReferenceForParsing(""));
+}
+
+TEST(PassageReference, XiphosAddressNamesTheModuleAndTheFirstVerse) {
+    const VersePlace verse{"Exodus", 3, 1};
+    EXPECT_EQ(XiphosAddress("engKJV2006eb", verse), "sword://engKJV2006eb/Exodus 3:1");
+    EXPECT_EQ(XiphosAddress("", verse), "sword:///Exodus 3:1");
+    // A name that would change the address's meaning leaves the module to Xiphos.
+    EXPECT_EQ(XiphosAddress("KJV/../x", verse), "sword:///Exodus 3:1");
+    EXPECT_EQ(XiphosAddress("K JV", verse), "sword:///Exodus 3:1");
+    EXPECT_EQ(XiphosAddress("KJV", {"I Corinthians", 13, 1}), "sword://KJV/I Corinthians 13:1");
+}
+
+TEST(ModuleText, NotesBetweenTwoWordsLeaveABlankBehind) {
+    struct Case {
+        std::string raw;
+        std::string separated;
+    };
+    const std::vector<Case> cases = {
+        // As the WEB writes Genesis 1:1 and John 3:16.
+        {"<w>God</w><note placement=\"foot\">Elohim.</note><w>created</w>",
+         "<w>God</w><note placement=\"foot\">Elohim.</note> <w>created</w>"},
+        {"only born</q><note>x</note><q marker=\"\"><w>Son</w>", "only born</q><note>x</note> <q marker=\"\"><w>Son</w>"},
+        {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82<note>n</note>\xCE\xB8\xCE\xB5",
+         "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82<note>n</note> \xCE\xB8\xCE\xB5"},
+        // A blank or a mark on either side already parts them.
+        {"God <note>n</note>created", "God <note>n</note>created"},
+        {"earth<note>n</note>.", "earth<note>n</note>."},
+        {"<note>n</note>In", "<note>n</note>In"},
+        {"God<note>n</note>", "God<note>n</note>"},
+        {"God<note/>created", "God<note/> created"},
+        {"God<notes>n</notes>created", "God<notes>n</notes>created"},
+        // Unclosed markup is passed on as it is.
+        {"God<note>never closed", "God<note>never closed"},
+        {"God<note", "God<note"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(SeparateNotes(c.raw), c.separated);
+    }
+    EXPECT_EQ(CollapseBlanks("\n  For God\tso  loved\r\n the world. "), "For God so loved the world.");
+    EXPECT_EQ(CollapseBlanks(" \n "), "");
+}
+
+TEST(TranslationCatalog, OffersEachModuleUnderANameAClientCanKeep) {
+    const TranslationCatalog catalog({
+        {"engWEB2015eb", "WEB", "World English Bible"},
+        {"engKJV2006eb", "KJV", "King James Version"},
+        {"KJV", "KJV", "King James Version (1769)"},          // a second KJV: left out
+        {"GerSch", "", "Schlachter"},                           // no abbreviation: its name
+        {"LongAbbrev", "ABCDEFGHIJKLMNOPQRST", "20 letters"},  // too long: its name
+        {"Blanks", "Two Words", "blank inside"},               // its name
+        {"Greek", "\xCE\x9B\xCE\xA7\xCE\xA7", "LXX"},          // not Windows-1252: its name
+        {"FrLSG", "LSG\xC3\xA9", "accented"},                   // Windows-1252 after all
+        {"ThisModuleNameIsLonger", "", "nothing usable"},      // left out
+    });
+    std::vector<std::string> names;
+    for (const OfferedTranslation& t : catalog.Offered()) names.push_back(t.abbreviation);
+    EXPECT_EQ(names, (std::vector<std::string>{"Blanks", "GerSch", "Greek", "KJV", "LongAbbrev", "LSG\xE9", "WEB"}));
+    EXPECT_EQ(catalog.ListText(), "Blanks GerSch Greek KJV LongAbbrev LSG\xE9 WEB");
+
+    ASSERT_NE(catalog.Find("kjv"), nullptr);
+    EXPECT_EQ(catalog.Find("kjv")->module.name, "engKJV2006eb");
+    EXPECT_EQ(catalog.Find("ENGWEB2015EB")->abbreviation, "WEB");
+    EXPECT_EQ(catalog.Find("lsg\xC9")->module.name, "FrLSG");
+    EXPECT_EQ(catalog.Find("NIV"), nullptr);
+    EXPECT_EQ(catalog.Find(""), nullptr);
+    EXPECT_EQ(catalog.Default()->module.name, "engKJV2006eb");
+}
+
+TEST(TranslationCatalog, ListStaysWithinTheSharedBlock) {
+    std::vector<BibleModule> modules;
+    for (int i = 0; i < 12; ++i) {
+        const std::string n = std::to_string(10 + i);
+        modules.push_back({"Mod" + n, "ABCDEFGHIJKLMNOPQ" + n, ""});  // 19 characters each
+    }
+    const TranslationCatalog catalog(modules);
+    const std::string list = catalog.ListText();
+    // Five whole names and their blanks make 99; a sixth would not fit.
+    EXPECT_EQ(list.size(), 99u);
+    EXPECT_EQ(list.substr(80), "ABCDEFGHIJKLMNOPQ14");
+    // Every module can still be chosen by name.
+    EXPECT_NE(catalog.Find("ABCDEFGHIJKLMNOPQ21"), nullptr);
+
+    EXPECT_EQ(TranslationCatalog({}).ListText(), "");
+    EXPECT_EQ(TranslationCatalog({}).Default(), nullptr);
+    EXPECT_EQ(TranslationCatalog({{"engWEB2015eb", "WEB", ""}}).Default()->abbreviation, "WEB");
+}
+
+TEST(PassageText, HeadsEachChapterAndEscapesEveryText) {
+    Passage passage;
+    passage.verses = {{{"Genesis", 2, 25}, "naked & not <ashamed>"},
+                      {{"Genesis", 3, 1}, "Now the serpent"},
+                      {{"Genesis", 3, 2}, "And the woman"}};
+    const std::string html =
+        PassageHtml({"Gen <2>", {"KJV", {"engKJV2006eb", "KJV", "King \"James\""}}, passage});
+    EXPECT_EQ(html,
+              "<h2>Gen &lt;2&gt;</h2>\n<p><i>King &quot;James&quot; (KJV)</i></p>\n"
+              "<h3>Genesis 2</h3>\n<p><sup>25</sup>&nbsp;naked &amp; not &lt;ashamed&gt;</p>\n"
+              "<h3>Genesis 3</h3>\n<p><sup>1</sup>&nbsp;Now the serpent <sup>2</sup>&nbsp;And the woman</p>\n");
+    passage.shortened = true;
+    EXPECT_NE(PassageHtml({"x", {"KJV", {"engKJV2006eb", "", ""}}, passage}).find("Only the first 2500 verses"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace lampstep

@@ -1,0 +1,249 @@
+// lampstep-passage as Lampstep meets it: the program started on a private bus with a SWORD
+// library of the test's own (the installed KJV and WEB), driven over the DDE transport.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <signal.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dde/DdeBusName.h"
+#include "platform/dde/Ddeml.h"
+#include "platform/dde/GlobalMemory.h"
+#include "platform/dde/SessionBus.h"
+#include "tests/platform/dde/DdeTestSupport.h"
+#include "tests/tools/passage/ScratchSword.h"
+#include "tests/tools/passage/XiphosStandIn.h"
+
+namespace lampstep {
+namespace {
+
+using testing::WaitFor;
+
+// The text of a command block: the command, its NUL, zeros to the block's size.
+std::string Block(const std::string& command, std::size_t size = 60) {
+    std::string block = command;
+    block.resize(std::max(size, command.size() + 1), '\0');
+    return block;
+}
+
+class PassageProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus_.Running()) << "dbus-daemon did not start";
+        ASSERT_EQ(sword_.Problem(), "");
+        ASSERT_TRUE(config_.isValid());
+        ASSERT_EQ(DdeInitialize(&instance_, [](UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) -> HDDEDATA {
+                      return 0;
+                  }, APPCMD_CLIENTONLY, 0),
+                  DMLERR_NO_ERROR);
+    }
+    void TearDown() override {
+        if (instance_) DdeUninitialize(instance_);
+        Stop();
+        CloseSessionBus(QStringLiteral("lampstep-test-readback"));
+    }
+
+    // Starts the program and waits until it serves; its settings folder is the test's own.
+    void Start(const QStringList& arguments = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program_.setProcessEnvironment(env);
+        program_.setProgram(QStringLiteral(LAMPSTEP_PASSAGE));
+        program_.setArguments(arguments);
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program_.start();
+        ASSERT_TRUE(program_.waitForStarted(10000));
+        while (!program_.canReadLine() && program_.waitForReadyRead(10000)) {
+        }
+        ASSERT_TRUE(program_.readLine().startsWith("lampstep-passage: serving"));
+        conversation_ = Connect("Verses");
+        ASSERT_NE(conversation_, 0u);
+    }
+    void Stop() {
+        if (program_.state() == QProcess::NotRunning) return;
+        program_.terminate();
+        if (!program_.waitForFinished(5000)) program_.kill();
+        program_.waitForFinished(5000);
+    }
+
+    HCONV Connect(const std::string& topic) {
+        const HSZ service = DdeCreateStringHandle(instance_, "lampstep-passage", CP_WINANSI);
+        const HSZ name = DdeCreateStringHandle(instance_, topic, CP_WINANSI);
+        const HCONV conversation = DdeConnect(instance_, service, name, nullptr);
+        DdeFreeStringHandle(instance_, service);
+        DdeFreeStringHandle(instance_, name);
+        return conversation;
+    }
+    bool Execute(const std::string& block) {
+        return DdeClientTransaction(block.data(), static_cast<DWORD>(block.size()), conversation_, 0, CF_TEXT,
+                                    XTYP_EXECUTE, 5000, nullptr) != 0;
+    }
+    bool Execute(const char* command) { return Execute(Block(command)); }
+    // A shared-block query such as "[LoadTranslations(%u)]": the text written into the block.
+    std::string Query(const char* format) {
+        const HGLOBAL block = GlobalAlloc(GMEM_DDESHARE | GMEM_ZEROINIT, 100);
+        char command[40] = {};
+        std::snprintf(command, sizeof command, format, static_cast<unsigned>(block));
+        const bool done = Execute(std::string(command, sizeof command));
+        std::string text = done ? static_cast<const char*>(GlobalLock(block)) : "<refused>";
+        GlobalUnlock(block);
+        GlobalFree(block);
+        return text;
+    }
+
+    // What the passage window shows, read over the bus.
+    std::string Shown(const char* what) {
+        const std::optional<std::string> busName = DdeServiceBusName("lampstep-passage");
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromStdString(*busName),
+                                                           QStringLiteral("/org/lampstep/passage"),
+                                                           QStringLiteral("org.lampstep.Passage"),
+                                                           QString::fromLatin1(what));
+        const QDBusMessage reply = OpenSessionBus(QStringLiteral("lampstep-test-readback")).call(call);
+        if (reply.type() != QDBusMessage::ReplyMessage) return "<no reply>";
+        return reply.arguments().value(0).toString().toStdString();
+    }
+    std::string Reference() { return Shown("CurrentReference"); }
+    std::string Text() { return Shown("CurrentText"); }
+
+    testing::PrivateBus bus_;
+    testing::ScratchSword sword_{{"KJV", "WEB"}};
+    QTemporaryDir config_;
+    QProcess program_;
+    DWORD instance_ = 0;
+    HCONV conversation_ = 0;
+};
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(PassageProgramTest, AnswersItsVersionAndTheModulesOfTheLibrary) {
+    Start();
+    EXPECT_EQ(Query("[LoadProgVersion(%u)]"), LAMPSTEP_VERSION);
+    EXPECT_EQ(Query("[LoadTranslations(%u)]"), "KJV WEB");
+    EXPECT_EQ(Connect("System"), 0u) << "only the Verses topic is served";
+}
+
+TEST_F(PassageProgramTest, ShowsEachPassageInTheChosenTranslation) {
+    Start();
+    EXPECT_EQ(Reference(), "");
+    // Before any Translation command: the KJV.
+    ASSERT_TRUE(Execute("[GoTo(\" John 3:16\")]"));
+    EXPECT_EQ(Reference(), "John 3:16");
+    EXPECT_TRUE(Has(Text(), "King James Version (KJV)"));
+    EXPECT_TRUE(Has(Text(), "For God so loved the world, that he gave his only begotten Son"));
+
+    ASSERT_TRUE(Execute("[Translation(\"web\")]"));
+    ASSERT_TRUE(Execute("[GoTo(\"Genesis 1-3\")]"));
+    EXPECT_TRUE(Execute("[Activate]"));
+    EXPECT_EQ(Reference(), "Genesis 1-3");
+    const std::string text = Text();
+    EXPECT_TRUE(Has(text, "World English Bible"));
+    EXPECT_TRUE(Has(text, "Genesis 1\n"));
+    EXPECT_TRUE(Has(text, "1 In the beginning, God created the heavens and the earth."));
+    EXPECT_TRUE(Has(text, "Genesis 3\n"));
+    EXPECT_TRUE(Has(text, "to guard the way to the tree of life."));  // 3:24
+    EXPECT_FALSE(Has(text, "Genesis 4"));
+    EXPECT_FALSE(Has(text, "For God so loved")) << "the window shows one passage at a time";
+}
+
+TEST_F(PassageProgramTest, RefusesModulesNotInstalledAndReferencesThatDoNotParse) {
+    Start();
+    ASSERT_TRUE(Execute("[GoTo(\"Exodus 3:1-10\")]"));
+    EXPECT_FALSE(Execute("[Translation(\"NIV\")]"));
+    for (const char* reference : {"[GoTo(\"Hello\")]", "[GoTo(\"John 99\")]", "[GoTo(\"Genesis 1:100\")]",
+                                  "[GoTo(\"   \")]"}) {
+        SCOPED_TRACE(reference);
+        EXPECT_FALSE(Execute(reference));
+    }
+    // The refused translation chose nothing: the passage is still the KJV's, and still shown.
+    EXPECT_EQ(Reference(), "Exodus 3:1-10");
+    ASSERT_TRUE(Execute("[GoTo(\"Exodus 3:1\")]"));
+    EXPECT_TRUE(Has(Text(), "King James Version"));
+}
+
+TEST_F(PassageProgramTest, RefusesEveryMalformedBlockAndGoesOnServing) {
+    Start();
+    const std::vector<std::string> blocks = {
+        std::string(),
+        std::string(60, '\0'),
+        "[Activate]",  // no NUL
+        std::string(65536, 'A'),
+        Block("[GoTo(\"Genesis 1\")"),
+        Block("[GoTo(Genesis 1)]"),
+        Block("[GoTo(\"\")]"),
+        Block("[Translation(\"KJV\")] [Activate]"),
+        Block("[LoadTranslations(12345678901)]", 40),
+        Block("[LoadTranslations(1)]", 40),  // not a block of this user's
+        Block("[Quit]"),
+        std::string("\xFF\xFE[\x01]\0", 6),
+    };
+    for (const std::string& block : blocks) {
+        SCOPED_TRACE(block.substr(0, 40));
+        EXPECT_FALSE(Execute(block));
+    }
+    const HSZ item = DdeCreateStringHandle(instance_, "CurRef", CP_WINANSI);
+    EXPECT_EQ(DdeClientTransaction(nullptr, 0, conversation_, item, CF_TEXT, XTYP_REQUEST, 5000, nullptr), 0u);
+    EXPECT_EQ(DdeClientTransaction("John 1:1", 9, conversation_, item, CF_TEXT, XTYP_POKE, 5000, nullptr), 0u);
+    DdeFreeStringHandle(instance_, item);
+
+    EXPECT_EQ(program_.state(), QProcess::Running);
+    EXPECT_TRUE(Execute("[GoTo(\"Genesis 1:1\")]"));
+    EXPECT_EQ(Reference(), "Genesis 1:1");
+}
+
+TEST_F(PassageProgramTest, EndsInOrderOnSigterm) {
+    Start();
+    ASSERT_TRUE(Execute("[GoTo(\"John 3:16\")]"));
+    ::kill(static_cast<pid_t>(program_.processId()), SIGTERM);
+    ASSERT_TRUE(program_.waitForFinished(10000));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+    EXPECT_EQ(Connect("Verses"), 0u) << "its service left the bus";
+}
+
+TEST_F(PassageProgramTest, ForwardsEachPassageToXiphosAsTheAddressOfItsFirstVerse) {
+    testing::XiphosStandIn xiphos;
+    ASSERT_TRUE(xiphos.Ready());
+    Start({QStringLiteral("--xiphos")});
+    ASSERT_TRUE(Execute("[Translation(\"WEB\")]"));
+    ASSERT_TRUE(Execute("[GoTo(\"Exodus 3:1-10\")]"));
+    ASSERT_TRUE(Execute("[Translation(\"KJV\")]"));
+    ASSERT_TRUE(Execute("[GoTo(\" John 3:16\")]"));
+    EXPECT_TRUE(Execute("[Activate]"));
+    EXPECT_FALSE(Execute("[GoTo(\"Hello\")]")) << "still refused before anything goes to Xiphos";
+    ASSERT_TRUE(WaitFor([&] { return xiphos.References().size() >= 2; }));
+    EXPECT_EQ(xiphos.References(),
+              (QStringList{QStringLiteral("sword://%1/Exodus 3:1").arg(QString::fromStdString(sword_.ModuleNames()[1])),
+                           QStringLiteral("sword://%1/John 3:16").arg(QString::fromStdString(sword_.ModuleNames()[0]))}));
+    EXPECT_EQ(Reference(), "");
+}
+
+TEST_F(PassageProgramTest, ShowsThePassageItselfWhenXiphosIsNotThereOrRefuses) {
+    // Forwarding chosen in the settings file rather than on the command line.
+    std::ofstream(config_.filePath(QStringLiteral("lampstep/LAMPSTEP.INI")).toStdString());
+    QDir(config_.path()).mkpath(QStringLiteral("lampstep"));
+    std::ofstream(config_.filePath(QStringLiteral("lampstep/LAMPSTEP.INI")).toStdString())
+        << "[Lampstep]\r\nConcordanceServer=lampstep-passage\r\n[Passage]\r\nXiphos=1\r\n";
+    Start();
+    ASSERT_TRUE(Execute("[GoTo(\"Genesis 1-3\")]"));
+    ASSERT_TRUE(WaitFor([&] { return Reference() == "Genesis 1-3"; }));
+
+    testing::XiphosStandIn refusing(true);
+    ASSERT_TRUE(refusing.Ready());
+    ASSERT_TRUE(Execute("[GoTo(\"Matthew 1\")]"));
+    ASSERT_TRUE(WaitFor([&] { return Reference() == "Matthew 1"; }));
+    EXPECT_EQ(refusing.References(), QStringList{QStringLiteral("sword://%1/Matthew 1:1")
+                                                     .arg(QString::fromStdString(sword_.ModuleNames()[0]))});
+}
+
+}  // namespace
+}  // namespace lampstep

@@ -1,0 +1,42 @@
+#pragma once
+// What lampstep-passage does with a reference itself, around SWORD's own parser: the text it
+// hands the parser, the verses that come back, and the address that shows a verse in Xiphos.
+// No Qt, no SWORD.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace lampstep {
+
+// The reference as SWORD reads it: the Windows-1252 text in UTF-8 without the blanks around it
+// (the Links commands send the day's verse with a blank in front). Refused when nothing is left.
+Result<std::string> ReferenceForParsing(std::string_view reference);
+
+// One verse: its book's name, chapter and verse numbers.
+struct VersePlace {
+    std::string book;
+    int chapter = 0;
+    int verse = 0;
+};
+
+struct PassageVerse {
+    VersePlace place;  // the book's English name
+    std::string text;  // plain UTF-8, blanks collapsed
+};
+
+struct Passage {
+    std::vector<PassageVerse> verses;  // in the order the reference names them
+    bool shortened = false;            // more verses were named than kPassageVersesMax
+};
+
+// No book is longer (Psalms has 2461 verses); a reference that names more is shown cut.
+inline constexpr std::size_t kPassageVersesMax = 2500;
+
+// "sword://MODULE/Book c:v", the address Xiphos navigates to; "sword:///Book c:v" (Xiphos's own
+// current module) when no module is given or its name is not a plain module name.
+std::string XiphosAddress(std::string_view module, const VersePlace& verse);
+
+}  // namespace lampstep

@@ -1,0 +1,21 @@
+#pragma once
+// A passage as the passage window shows it: the reference, the translation, then the verses
+// under a heading for each chapter, as HTML. No Qt, no SWORD.
+#include <string>
+
+#include "tools/lampstep-passage/PassageReference.h"
+#include "tools/lampstep-passage/TranslationCatalog.h"
+
+namespace lampstep {
+
+// What GoTo asks to be shown.
+struct ShownPassage {
+    std::string reference;  // UTF-8, as the client sent it without the blanks around it
+    OfferedTranslation translation;
+    Passage passage;
+};
+
+// The passage as an HTML body (UTF-8); every text in it is escaped.
+std::string PassageHtml(const ShownPassage& shown);
+
+}  // namespace lampstep

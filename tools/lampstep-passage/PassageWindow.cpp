@@ -1,0 +1,36 @@
+#include "tools/lampstep-passage/PassageWindow.h"
+
+namespace lampstep {
+
+PassageWindow::PassageWindow() : layout_(this) {
+    layout_.setContentsMargins(0, 0, 0, 0);
+    layout_.addWidget(&view_);
+    view_.setOpenLinks(false);
+    view_.document()->setDocumentMargin(16);
+    QFont font = view_.font();
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    view_.setFont(font);
+    resize(560, 640);
+}
+
+void PassageWindow::Show(const ShownPassage& shown) {
+    setWindowTitle(QString::fromStdString(shown.reference));
+    view_.setHtml(QString::fromStdString(PassageHtml(shown)));
+    shown_ = true;
+    if (isMinimized()) showNormal();
+    else show();
+}
+
+void PassageWindow::Activate() {
+    if (!shown_) return;
+    if (isMinimized()) showNormal();
+    else show();
+    raise();
+    activateWindow();
+}
+
+QString PassageWindow::Reference() const { return shown_ ? windowTitle() : QString(); }
+
+QString PassageWindow::Text() const { return shown_ ? view_.toPlainText() : QString(); }
+
+}  // namespace lampstep

@@ -1,0 +1,86 @@
+#include "tools/lampstep-passage/SwordBible.h"
+
+#include <listkey.h>
+#include <markupfiltmgr.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+
+#include <cstring>
+
+#include "tools/lampstep-passage/ModuleText.h"
+
+namespace lampstep {
+namespace {
+
+constexpr const char* kBibleType = "Biblical Texts";
+
+std::string ConfigEntry(const sword::SWModule& module, const char* key) {
+    const char* value = module.getConfigEntry(key);
+    return value ? value : "";
+}
+
+bool Exists(const sword::VerseKey& key) {
+    return key.getChapter() >= 1 && key.getChapter() <= key.getChapterMax() && key.getVerse() >= 1 &&
+           key.getVerse() <= key.getVerseMax();
+}
+
+}  // namespace
+
+SwordBible::SwordBible() {
+    // The manager takes the filter manager over and deletes it with itself.
+    auto filters = std::make_unique<sword::MarkupFilterMgr>(sword::FMT_PLAIN);
+    manager_ = std::make_unique<sword::SWMgr>(filters.release());
+}
+
+SwordBible::~SwordBible() = default;
+
+std::vector<BibleModule> SwordBible::Modules() const {
+    std::vector<BibleModule> modules;
+    for (const auto& [name, module] : manager_->Modules) {
+        if (!module || std::strcmp(module->getType(), kBibleType) != 0) continue;
+        modules.push_back(BibleModule{name.c_str(), ConfigEntry(*module, "Abbreviation"),
+                                      module->getDescription() ? module->getDescription() : ""});
+    }
+    return modules;
+}
+
+Result<Passage> SwordBible::Read(const std::string& moduleName, const std::string& reference) const {
+    sword::SWModule* module = manager_->getModule(moduleName.c_str());
+    if (!module || std::strcmp(module->getType(), kBibleType) != 0) return Error("no Bible module " + moduleName);
+    // A key of the module's own versification, so that its books and chapters count.
+    std::unique_ptr<sword::SWKey> key(module->createKey());
+    auto* parser = dynamic_cast<sword::VerseKey*>(key.get());
+    if (!parser) return Error(moduleName + " has no verse keys");
+    parser->setLocale("en");  // clients send English book names, whatever the desktop's language
+    // Left alone, SWORD rolls "John 99" over into Galatians; kept as written, it can be refused.
+    parser->setAutoNormalize(false);
+    sword::ListKey list = parser->parseVerseList(reference.c_str(), nullptr, true, true);
+    if (list.getCount() == 0) return Error("\"" + reference + "\" does not parse");
+
+    Passage passage;
+    for (int i = 0; i < list.getCount(); ++i) {
+        const auto* range = dynamic_cast<const sword::VerseKey*>(list.getElement(i));
+        if (!range) return Error("\"" + reference + "\" names no verses");
+        sword::VerseKey low(range->isBoundSet() ? range->getLowerBound() : *range);
+        const sword::VerseKey high(range->isBoundSet() ? range->getUpperBound() : *range);
+        if (!Exists(low) || !Exists(high)) return Error("\"" + reference + "\" names a verse that does not exist");
+        if (low.compare(high) > 0) return Error("\"" + reference + "\" runs backwards");
+        low.setAutoNormalize(true);  // stepping crosses chapters and books
+        for (sword::VerseKey verse(low); verse.compare(high) <= 0 && !verse.popError(); verse.increment()) {
+            if (passage.verses.size() == kPassageVersesMax) {
+                passage.shortened = true;
+                return passage;
+            }
+            module->setKey(verse);
+            std::string text = CollapseBlanks(module->stripText(SeparateNotes(module->getRawEntry()).c_str()));
+            if (text.empty()) continue;  // not in this module
+            passage.verses.push_back(
+                PassageVerse{VersePlace{verse.getBookName(), verse.getChapter(), verse.getVerse()}, std::move(text)});
+        }
+    }
+    if (passage.verses.empty()) return Error(moduleName + " has no text for \"" + reference + "\"");
+    return passage;
+}
+
+}  // namespace lampstep

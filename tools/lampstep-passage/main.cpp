@@ -1,0 +1,99 @@
+// lampstep-passage: a concordance for Lampstep's Links, backed by the SWORD library. See kUsage.
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/dde/DdeServer.h"
+#include "platform/profile/Profile.h"
+#include "tools/lampstep-passage/PassageBusObject.h"
+#include "tools/lampstep-passage/PassageServer.h"
+#include "tools/lampstep-passage/PassageWindow.h"
+#include "tools/lampstep-passage/SwordBible.h"
+#include "tools/lampstep-passage/TranslationCatalog.h"
+#include "tools/lampstep-passage/XiphosOutlet.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage: lampstep-passage [--xiphos]\n"
+    "Serves the DDE service lampstep-passage on the session bus as a concordance program that\n"
+    "speaks the Parsons Technology protocol, with the Bible modules of the SWORD library: Lampstep's\n"
+    "Links open the day's passages in its window.\n"
+    "\n"
+    "  --xiphos   show each passage in a running Xiphos instead (its first verse); the same as\n"
+    "             Xiphos=1 in section [Passage] of ~/.config/lampstep/LAMPSTEP.INI\n"
+    "  --help     show this text\n"
+    "\n"
+    "It ends when its window is closed, or on SIGTERM.\n";
+
+// SIGTERM, SIGINT and SIGHUP end the event loop, so that the program leaves the bus in order.
+// They are blocked in every thread and read from a descriptor instead.
+int BlockTerminationSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, s);
+    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return -1;
+    return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace lampstep;
+    bool xiphos = GetPrivateProfileInt("Passage", "Xiphos", 0, "LAMPSTEP.INI") != 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg != "--xiphos") {
+            std::fprintf(stderr, "lampstep-passage: unknown option %s\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
+        xiphos = true;
+    }
+
+    const int terminationFd = BlockTerminationSignals();
+    int qtArgc = 1;  // the toolkit gets the program's name, never the user's arguments
+    QApplication app(qtArgc, argv);
+    std::unique_ptr<QSocketNotifier> signalNotifier;
+    if (terminationFd >= 0) {
+        signalNotifier = std::make_unique<QSocketNotifier>(terminationFd, QSocketNotifier::Read);
+        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &app, [terminationFd] {
+            signalfd_siginfo info;
+            while (::read(terminationFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+            }
+            QApplication::quit();
+        });
+    }
+
+    const SwordBible bible;
+    const TranslationCatalog catalog(bible.Modules());
+    PassageWindow window;
+    std::unique_ptr<XiphosOutlet> forwarder;
+    if (xiphos) forwarder = std::make_unique<XiphosOutlet>(QDBusConnection::sessionBus(), window);
+    PassageOutlet& outlet = forwarder ? static_cast<PassageOutlet&>(*forwarder) : window;
+    PassageServer handler(bible, catalog, outlet, LAMPSTEP_VERSION);
+    DdeServer server(kPassageService, handler);
+    if (!server.Start()) {
+        std::fprintf(stderr, "lampstep-passage: %s\n", server.Error().c_str());
+        return 1;
+    }
+    PassageBusObject busObject(window);
+    server.Connection().registerObject(QString::fromLatin1(kPassageObjectPath), &busObject,
+                                       QDBusConnection::ExportScriptableSlots);
+    std::printf("lampstep-passage: serving %s with %zu Bible module(s)%s\n", server.BusName().c_str(),
+                catalog.Offered().size(), xiphos ? ", passages to Xiphos" : "");
+    std::fflush(stdout);
+    const int status = app.exec();
+    if (terminationFd >= 0) ::close(terminationFd);
+    return status;
+}
