@@ -256,18 +256,19 @@ TEST_F(LsptoolTest, TodayLoadsTheDayAsTheProgramDoes) {
 
     const Outcome first = Run({"today"});
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(first.out, "Verses\nVerses 42 - Ref \xC3\xA9\nQuiz\nQuiz 42 Answer\n");
+    // The answer stays hidden as in the window; LAMPSTEP.TXT and the Marquee text keep it.
+    EXPECT_EQ(first.out, "Verses\nVerses 42 - Ref \xC3\xA9\nQuiz\nQuiz 42 [answer hidden: lsptool today --answers]\n");
     EXPECT_EQ(ReadFile(dir_ / "LAMPSTEP.TXT"), "Verses\r\nVerses 42 - Ref \xE9\r\nQuiz\r\nQuiz 42 Answer\r\n");
     EXPECT_EQ(ReadFile(dir_ / "config" / "lampstep" / "CONTROL.INI"), "[Screen Saver.Marquee]\r\nText=Quiz 42...Answer\r\n");
     EXPECT_NE(ReadFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI").find("IncrementNum=43\r\n"), std::string::npos);
 
-    const Outcome stepped = Run({"today", "--offset", "-2"});  // advances to 43 first, then steps back
+    const Outcome stepped = Run({"today", "--answers", "--offset", "-2"});  // advances to 43 first, then steps back
     EXPECT_EQ(stepped.out, "Verses\nVerses 41 - Ref \xC3\xA9\nQuiz\nQuiz 41 Answer\n");
     EXPECT_NE(ReadFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI").find("IncrementNum=44\r\n"), std::string::npos);
 
     WriteFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI", "[Lampstep]\r\nQuoteMethod=Date\r\n");
-    EXPECT_EQ(Run({"today", "--date", "2000-02-29"}).out, "Verses\nVerses 355 - Ref \xC3\xA9\nQuiz\nQuiz 355 Answer\n");
-    EXPECT_EQ(Run({"today", "--date", "1999-12-31", "--offset", "1"}).out,
+    EXPECT_EQ(Run({"today", "--date", "2000-02-29", "--answers"}).out, "Verses\nVerses 355 - Ref \xC3\xA9\nQuiz\nQuiz 355 Answer\n");
+    EXPECT_EQ(Run({"today", "--answers", "--date", "1999-12-31", "--offset", "1"}).out,
               "Verses\nVerses 365 - Ref \xC3\xA9\nQuiz\nQuiz 365 Answer\n");
 }
 

@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "  check FILE...              say what is wrong with packages, and where\n"
     "  describe FILE...           print each package's description line\n"
     "  settings                   print the settings of LAMPSTEP.INI\n"
-    "  today [--date YYYY-MM-DD] [--offset N]\n"
+    "  today [--date YYYY-MM-DD] [--offset N] [--answers]\n"
     "                             load the day in the current directory and print it\n"
     "\n"
     "Run 'lsptool COMMAND --help' for more about a command.\n";
@@ -76,14 +76,19 @@ constexpr const char* kSettingsHelp =
     "(default ~/.config/lampstep), one Key=Value per line, with the defaults filled in.\n";
 
 constexpr const char* kTodayHelp =
-    "Usage: lsptool today [--date YYYY-MM-DD] [--offset N]\n"
+    "Usage: lsptool today [--date YYYY-MM-DD] [--offset N] [--answers]\n"
     "Does what Lampstep does at start in the current directory, with the settings of LAMPSTEP.INI:\n"
     "chooses the day, advances IncrementNum under the Increment method, rewrites LAMPSTEP.TXT when\n"
     "SaveFile is on and feeds the Marquee text to CONTROL.INI. Prints each package's entry as two\n"
-    "lines: its title, then its text and trailer.\n"
+    "lines: its title, then its text and trailer. A quiz answer stays hidden, as in the window,\n"
+    "behind the hint \"[answer hidden: lsptool today --answers]\".\n"
     "  --date YYYY-MM-DD   take that local date as today\n"
     "  --offset N          then step N days away, as Day Forward and Day Backward do;\n"
-    "                      not under the Random quote method, which has no day steps\n";
+    "                      not under the Random quote method, which has no day steps\n"
+    "  --answers           print the quiz answers\n";
+
+constexpr char kQuizMarker = '\\';  // the trailer marker of a quiz answer
+constexpr const char* kHiddenAnswer = "[answer hidden: lsptool today --answers]";
 
 int Fail(const std::string& message) {
     std::cerr << "lsptool: " << message << "\n";
@@ -215,6 +220,7 @@ int RunToday(const std::vector<std::string>& args) {
     bool haveDate = false;
     int year = 0, month = 0, day = 0;
     long offset = 0;
+    bool showAnswers = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--date" && i + 1 < args.size()) {
             if (!ParseDate(args[++i], year, month, day)) return Usage("'" + args[i] + "' is not a date YYYY-MM-DD", kTodayHelp);
@@ -225,6 +231,8 @@ int RunToday(const std::vector<std::string>& args) {
             offset = std::strtol(text.c_str(), &end, 10);
             if (text.empty() || *end != '\0' || offset < -32768 || offset > 32767)
                 return Usage("'" + text + "' is not a number of days from -32768 to 32767", kTodayHelp);
+        } else if (args[i] == "--answers") {
+            showAnswers = true;
         } else {
             return Usage("today: unexpected '" + args[i] + "'", kTodayHelp);
         }
@@ -259,7 +267,9 @@ int RunToday(const std::vector<std::string>& args) {
     for (const auto& entry : state.collection) {
         out += entry.Title + "\n";
         for (const auto& node : entry.Text) out += node.text;
-        if (entry.TrailerKind != 0) out += " " + entry.Trailer;
+        // The window keeps a quiz answer hidden until asked for; so does the terminal.
+        const bool hidden = entry.TrailerKind == kQuizMarker && !showAnswers && !entry.Trailer.empty();
+        if (entry.TrailerKind != 0) out += " " + (hidden ? std::string(kHiddenAnswer) : entry.Trailer);
         out += "\n";
     }
     std::cout << CodepageToUtf8(Codepage::kWindows1252, out);
