@@ -1,14 +1,30 @@
 #include "window/OwlMain.h"
 
+#include <filesystem>
+
 #include "engine/DaySelection.h"
 #include "engine/SettingsStore.h"
+#include "platform/Services.h"
 #include "platform/profile/Profile.h"
+#include "window/FirstStart.h"
 #include "window/StartupCheck.h"
 #include "window/TLSApp.h"
 
 namespace lampstep {
 
+namespace {
+
+// Only a settings file that is plainly not there makes a first start; one that cannot be looked
+// at is left alone.
+bool NoSettingsFile(const ReadingState& state) {
+    std::error_code error;
+    return std::filesystem::symlink_status(state.SettingsFile(), error).type() == std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
 int OwlMain(int argc, char** argv, ReadingState& state) {
+    const bool firstStart = NoSettingsFile(state);
     BuildDateCaption(state);
     LoadSettings(state);
 
@@ -22,6 +38,14 @@ int OwlMain(int argc, char** argv, ReadingState& state) {
     }
 
     TLSApp app(state, argc, argv);
+    // The screen's size is known once the application exists. On a first start the test above
+    // cannot decline (EveryStartup has its default, on), so nothing is written on a declined start.
+    if (firstStart) {
+        const auto file = state.SettingsFile();
+        for (const auto& [key, value] : FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)))
+            WritePrivateProfileString(kSettingsSection, key, value, file);
+        LoadSettings(state);
+    }
     app.CloseMainWindowOnSignals();
     return app.Run();
 }

@@ -28,4 +28,16 @@ std::filesystem::path ProfileFolder() { return XdgFolder("XDG_CONFIG_HOME", ".co
 
 std::filesystem::path PackageFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share") / "lampstep"; }
 
+std::filesystem::path ProgramFolder() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program.parent_path();
+}
+
+std::filesystem::path SharedDataFolder() {
+    const auto program = ProgramFolder();
+    if (program.empty()) return {};
+    return (program / ".." / "share" / "lampstep").lexically_normal();
+}
+
 }  // namespace lampstep

@@ -9,6 +9,8 @@
 
 #include "engine/PackageReader.h"
 #include "engine/ReadingState.h"
+#include "platform/bmp/BmpFile.h"
+#include "tools/artwork/ReferenceSheets.h"
 
 namespace lampstep {
 namespace {
@@ -28,6 +30,10 @@ struct Bundled {
 const Bundled kVerses{"VERSES.LSP", "Verse for the Day (King James Version)", '-'};
 const Bundled kPlan{"PLAN.LSP", "Through the Bible (KJV)", 0};
 const Bundled kQuiz{"QUIZ.LSP", "Bible Quiz", '\\'};
+const Bundled kWebVerses{"WEBVERSE.OFF", "Verse for the Day (World English Bible)", '-'};
+const Bundled kPsalter{"PSALTER.OFF", "The Psalter for the Day", '|'};
+const Bundled kProverbs{"PROVERBS.LSP", "Proverb for the Day (KJV)", '~'};
+const Bundled* const kAll[] = {&kVerses, &kPlan, &kQuiz, &kWebVerses, &kPsalter, &kProverbs};
 
 PackageEntry Read(const Bundled& package, int day, std::int16_t method = kQuoteDate,
                   std::int16_t* quizPresent = nullptr) {
@@ -53,21 +59,21 @@ std::string Portion(const std::string& text, const std::string& label, char end)
 }
 
 TEST(BundledPackages, PassThePackageCheck) {
-    const std::string command = std::string(LSPTOOL_PATH) + " check " + (kContent / kVerses.file).string() +
-                                " " + (kContent / kPlan.file).string() + " " + (kContent / kQuiz.file).string() +
-                                " 2>&1";
+    std::string command = std::string(LSPTOOL_PATH) + " check";
+    for (const auto* package : kAll) command += " " + (kContent / package->file).string();
+    command += " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
     EXPECT_EQ(::pclose(pipe), 0) << out;
-    for (const auto* package : {&kVerses, &kPlan, &kQuiz})
+    for (const auto* package : kAll)
         EXPECT_NE(out.find(std::string(package->file) + ": ok"), std::string::npos) << out;
 }
 
 TEST(BundledPackages, EveryDayHasOneNodeOfTextUnderItsTitle) {
-    for (const auto* package : {&kVerses, &kPlan, &kQuiz}) {
+    for (const auto* package : kAll) {
         EXPECT_EQ(ReadPackageDescription(kContent / package->file).rfind(std::string(package->title) + ": ", 0), 0u)
             << package->file;
         for (int day = 0; day < kDays; ++day) {
@@ -94,6 +100,62 @@ TEST(BundledPackages, VersesEndInAReferenceTheLinksMenuCanSend) {
         seen.insert(entry.Trailer);
     }
     EXPECT_GT(seen.size(), 300u) << "the year repeats too many verses";
+}
+
+// The same verse a day in the World English Bible: the King James package's reference, and a
+// text of its own.
+TEST(BundledPackages, WorldEnglishVersesFollowTheKingJamesDays) {
+    int differing = 0;
+    for (int day = 0; day < kDays; ++day) {
+        const auto kjv = Read(kVerses, day);
+        const auto web = Read(kWebVerses, day);
+        const auto& text = web.Text[0].text;
+        EXPECT_EQ(web.Trailer, kjv.Trailer) << "day " << day;
+        EXPECT_EQ(text.find("  "), std::string::npos) << "day " << day << ": " << text;
+        // A verse that runs on into the next one ends in an ellipsis (0x85).
+        EXPECT_NE(std::string(".?!:;)\x85\x94\x92").find(text.back()), std::string::npos) << "day " << day << ": " << text;
+        differing += text != kjv.Text[0].text;
+    }
+    EXPECT_GT(differing, 300) << "the translations read the same";
+}
+
+// A saying of Solomon with its reference, and a note of its own every day.
+TEST(BundledPackages, ProverbsCarryTheirReferenceAndANote) {
+    const std::regex reference(R"(.+[.?!] \(Proverbs (\d+):\d+\))");
+    std::set<std::string> notes;
+    for (int day = 0; day < kDays; ++day) {
+        const auto entry = Read(kProverbs, day);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(entry.Text[0].text, m, reference)) << "day " << day << ": " << entry.Text[0].text;
+        EXPECT_GE(std::stoi(m[1]), 10);
+        EXPECT_LE(std::stoi(m[1]), 22);
+        EXPECT_FALSE(entry.Trailer.empty()) << "day " << day;
+        notes.insert(entry.Trailer);
+    }
+    EXPECT_GT(notes.size(), 360u) << "the notes repeat";
+}
+
+// The Psalter starts again on the first of every month and ends on the 30th and 31st with
+// Psalms 147 to 150; February reads only to its 28th day.
+TEST(BundledPackages, PsalterGoesThroughThePsalmsEveryMonth) {
+    struct Case { int day; const char* text; const char* trailer; };
+    const Case cases[] = {
+        {0, "Morning Prayer: Psalms 1 to 5. Evening Prayer: Psalms 6 to 8.", "Day 1 of the month"},
+        {29, "Morning Prayer: Psalms 144 to 146. Evening Prayer: Psalms 147 to 150.", "Day 30 of the month"},
+        {30, "Morning Prayer: Psalms 144 to 146. Evening Prayer: Psalms 147 to 150.",
+         "Day 31 of the month, with the 30th day's psalms again"},
+        {58, "Morning Prayer: Psalms 132 to 135. Evening Prayer: Psalms 136 to 138.", "Day 28 of the month"},
+        {59, "Morning Prayer: Psalms 1 to 5. Evening Prayer: Psalms 6 to 8.", "Day 1 of the month"},  // 1 March
+        {84, "Morning Prayer: Psalm 119, verses 105 to 144. Evening Prayer: Psalm 119, verses 145 to 176.",
+         "Day 26 of the month"},  // 26 March
+        {364, "Morning Prayer: Psalms 144 to 146. Evening Prayer: Psalms 147 to 150.",
+         "Day 31 of the month, with the 30th day's psalms again"},
+    };
+    for (const Case& c : cases) {
+        const auto entry = Read(kPsalter, c.day);
+        EXPECT_EQ(entry.Text[0].text, c.text) << "day " << c.day;
+        EXPECT_EQ(entry.Trailer, c.trailer) << "day " << c.day;
+    }
 }
 
 TEST(BundledPackages, QuizAnswersAreHiddenTrailersWithAReference) {
@@ -158,6 +220,83 @@ TEST(BundledPackages, PlanReadsTheWholeBibleOnceInTheYear) {
     EXPECT_EQ(total, 1189);
     EXPECT_EQ(chapters["Psalms"].size(), 150u);
     EXPECT_EQ(chapters["Revelation"].size(), 22u);
+}
+
+// The year at a glance: each month's mornings, New Testament evenings and Psalms start where the
+// month before ended, from Genesis, Matthew and Psalm 1 to Malachi, Revelation and Psalm 150.
+TEST(ReferenceSheets, PlanYearFollowsThePlanMonthByMonth) {
+    std::vector<std::string> days;
+    for (int day = 0; day < kPlanDays; ++day) days.push_back(Read(kPlan, day).Text[0].text);
+    const auto sheet = PlanYearSheet(days);
+    ASSERT_TRUE(sheet) << sheet.Error().Message();
+    ASSERT_EQ(sheet->rows.size(), 12u);
+    const std::string dash = "\xE2\x80\x93";
+    const auto split = [&](const std::string& cell) {
+        const auto at = cell.find(dash);
+        return at == std::string::npos ? std::pair{cell, cell} : std::pair{cell.substr(0, at), cell.substr(at + dash.size())};
+    };
+    EXPECT_EQ(sheet->rows.front(), (std::vector<std::string>{"Jan", "Gen 1" + dash + "Exod 16", "Matt 1" + dash + "Matt 22", "1" + dash + "12"}));
+    EXPECT_EQ(split(sheet->rows.back()[1]).second, "Mal 4");
+    EXPECT_EQ(split(sheet->rows.back()[2]).second, "Rev 22");
+    EXPECT_EQ(split(sheet->rows.back()[3]).second, "150");
+    for (std::size_t m = 1; m < 12; ++m) {
+        for (std::size_t column = 1; column <= 3; ++column) {
+            // The next month begins one chapter (or psalm) on, or with the next book.
+            const auto previous = split(sheet->rows[m - 1][column]).second;
+            const auto next = split(sheet->rows[m][column]).first;
+            const auto number = [](const std::string& place) { return std::stoi(place.substr(place.find_last_of(' ') + 1)); };
+            const auto book = [](const std::string& place) { return place.substr(0, place.find_last_of(' ')); };
+            if (column == 3 || book(previous) == book(next))
+                EXPECT_EQ(number(next), number(previous) + 1) << sheet->rows[m][0] << ": " << previous << " then " << next;
+            else
+                EXPECT_EQ(number(next), 1) << sheet->rows[m][0] << ": " << previous << " then " << next;
+        }
+    }
+    EXPECT_FALSE(PlanYearSheet({days.begin(), days.begin() + 300}));
+    days[40] = "Morning: Genesis 99x / Evening: Matthew 1";
+    const auto broken = PlanYearSheet(days);
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.Error().Problems().front().line, 40u);
+}
+
+TEST(ReferenceSheets, BooksAndTheirChapters) {
+    const auto oldTestament = OldTestamentSheet();
+    const auto newTestament = NewTestamentSheet();
+    EXPECT_EQ(oldTestament.subtitle, "39 books, 929 chapters");
+    EXPECT_EQ(newTestament.subtitle, "27 books, 260 chapters");
+    EXPECT_EQ(oldTestament.rows.front(), (std::vector<std::string>{"Genesis", "50"}));
+    EXPECT_EQ(newTestament.rows.back(), (std::vector<std::string>{"Revelation", "22"}));
+}
+
+// The sheets as the build drew them: bitmaps the reference viewer accepts, the size it shows, and
+// with something drawn on them.
+TEST(ReferenceSheets, AreBitmapsTheViewerShows) {
+#ifndef BUNDLED_SHEETS
+    GTEST_SKIP() << "the reference sheets are drawn only in a build with Qt";
+#else
+    std::string names = BUNDLED_SHEETS;
+    std::size_t start = 0;
+    int checked = 0;
+    while (start < names.size()) {
+        const auto stop = std::min(names.find(',', start), names.size());
+        const std::string name = names.substr(start, stop - start);
+        start = stop + 1;
+        SCOPED_TRACE(name);
+        const auto file = ReadBmpFile(kContent / name);
+        ASSERT_TRUE(file) << file.Error().Message();
+        EXPECT_FALSE(file->layout.core);
+        EXPECT_EQ(file->layout.width, 325);
+        EXPECT_EQ(file->layout.height, 325);
+        EXPECT_EQ(file->layout.bitCount, 24);
+        EXPECT_EQ(file->layout.compression, kBmpRgb);
+        std::size_t dark = 0;
+        for (std::size_t i = file->layout.bitsOffset; i < file->bytes.size(); ++i)
+            if (static_cast<unsigned char>(file->bytes[i]) < 100) ++dark;
+        EXPECT_GT(dark, 2000u) << "hardly anything is drawn";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+#endif
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ private:
     QString address_;
 };
 
-// A user with one package, whose settings place the window at 12,34, 400 by 300.
+// A user with one package in the package folder, whose settings place the window at 12,34,
+// 400 by 300.
 class ProgramProcess : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,10 +74,11 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(config_.string()));
-        env.insert("XDG_DATA_HOME", QString::fromStdString((root_ / "data").string()));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(dataHome_.string()));
         env.insert("DBUS_SESSION_BUS_ADDRESS", bus_.Address());
         program.setProcessEnvironment(env);
-        program.setWorkingDirectory(QString::fromStdString(packages_.string()));
+        // Started elsewhere, as from a desktop menu: it runs in its package folder.
+        program.setWorkingDirectory(QString::fromStdString(root_.string()));
         program.start(LAMPSTEP_PROGRAM, arguments);
         ASSERT_TRUE(program.waitForStarted());
         const auto loaded = [&] { return fs::exists(packages_ / "LAMPSTEP.TXT"); };
@@ -99,7 +101,8 @@ protected:
     QTemporaryDir dir_;
     const fs::path root_ = dir_.path().toStdString();
     const fs::path config_ = root_ / "config";
-    const fs::path packages_ = root_ / "packages";
+    const fs::path dataHome_ = root_ / "data";
+    const fs::path packages_ = dataHome_ / "lampstep";
     const fs::path ini_ = config_ / "lampstep" / kSettingsFile;
     PrivateBus bus_;
 };
@@ -124,6 +127,46 @@ TEST_F(ProgramProcess, TheToolkitsOwnOptionsAreIgnored) {
         RunUntilTerminated(arguments);
         EXPECT_EQ(Placement(), kPlacedAt);
     }
+}
+
+// A new user: no settings and no package folder. The program makes the folder from the bundled
+// packages, writes a first LAMPSTEP.INI that opens a small window near the top right, and saves
+// that window's place at its end like any other.
+TEST(FirstStart, FillsThePackageFolderAndOpensASmallWindow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    const fs::path packages = root / "data" / "lampstep";
+    const fs::path ini = root / "config" / "lampstep" / kSettingsFile;
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty());
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "config").string()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(QString::fromStdString(root.string()));
+    program.start(LAMPSTEP_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto written = [&] { return fs::exists(ini); };
+    WaitUntil([&] { return written() || program.waitForFinished(0); });
+    ASSERT_TRUE(written()) << program.readAllStandardError().toStdString();
+    const auto key = [&](const char* name) { return GetPrivateProfileString(kSettingsSection, name, "<missing>", 64, ini); };
+    const std::vector<std::string> first = {key("x"), key("y"), key("cx"), key("cy")};
+    EXPECT_EQ(key("y"), "48");
+    EXPECT_EQ(key("cx"), "480");
+    EXPECT_EQ(key("EveryStartup"), "<missing>") << "the first file keeps the default";
+    for (const char* bundled : {"VERSES.LSP", "PLAN.LSP", "QUIZ.LSP", "WEBVERSE.OFF", "PLANYEAR.LSR"})
+        EXPECT_TRUE(fs::is_regular_file(packages / bundled)) << bundled;
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ((std::vector<std::string>{key("x"), key("y"), key("cx"), key("cy")}), first);
+    EXPECT_NE(key("LastStartup"), "<missing>");
 }
 
 }  // namespace

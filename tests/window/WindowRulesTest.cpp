@@ -5,6 +5,7 @@
 #include "resources/ids/Menu.h"
 #include "window/CommandEnablers.h"
 #include "window/CopyText.h"
+#include "window/FirstStart.h"
 #include "window/FramePlacement.h"
 #include "window/SettingsAftermath.h"
 #include "window/StartupCheck.h"
@@ -36,6 +37,30 @@ TEST(FramePlacement, RejectsImplausibleRectanglesForTheWholeScreen) {
         EXPECT_EQ(PlaceFrame(c.saved, W, H), c.expected)
             << c.saved.x << "," << c.saved.y << " " << c.saved.cx << "x" << c.saved.cy;
     }
+}
+
+// The first file's window is small, near the top right, and a placement the next start keeps.
+TEST(FirstStart, ASmallWindowNearTheTopRightThatThePlacementRuleKeeps) {
+    struct Case { int W, H; FrameRect expected; };
+    const Case cases[] = {
+        {1920, 1080, {1392, 48, 480, 640}},
+        {1024, 768, {496, 48, 480, 640}},
+        {800, 600, {272, 48, 480, 504}},   // shorter than the screen less its margins
+        {480, 640, {48, 48, 384, 544}},    // narrower too
+        {136, 136, {48, 48, 40, 40}},      // the smallest side the placement rule keeps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H));
+        const auto keys = FirstStartSettings(c.W, c.H);
+        const auto e = c.expected;
+        EXPECT_EQ(keys, (std::vector<FirstStartKey>{{"x", std::to_string(e.x)}, {"y", std::to_string(e.y)},
+                                                    {"cx", std::to_string(e.cx)}, {"cy", std::to_string(e.cy)}}));
+        EXPECT_EQ(PlaceFrame(e, c.W, c.H), e);
+    }
+    // Too small for a window beside the margins: no placement, so the whole screen as before.
+    EXPECT_TRUE(FirstStartSettings(135, 900).empty());
+    EXPECT_TRUE(FirstStartSettings(900, 135).empty());
+    EXPECT_TRUE(FirstStartSettings(0, 0).empty());
 }
 
 TEST(StartupCheck, DeclinesOnlyEarlyInTheSessionOnTheSameDate) {

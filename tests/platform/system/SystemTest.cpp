@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "platform/system/Clock.h"
 #include "platform/system/DosDirectory.h"
 #include "platform/system/Folders.h"
+#include "platform/system/PackageFolderSeed.h"
 #include "platform/system/SystemClock.h"
 
 namespace lampstep {
@@ -80,6 +83,84 @@ TEST(Folders, FollowXdgVariablesAndHome) {
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(ProfileFolder(), "/home/tester/.config/lampstep");
     EXPECT_EQ(PackageFolder(), "/home/tester/.local/share/lampstep");
+}
+
+TEST(Folders, SharedDataLiesBesideTheProgramsFolder) {
+    EXPECT_EQ(ProgramFolder(), std::filesystem::path(TEST_PROGRAM_PATH).parent_path());
+    EXPECT_EQ(SharedDataFolder(), ProgramFolder().parent_path() / "share" / "lampstep");
+}
+
+std::string Contents(const std::filesystem::path& file) {
+    std::stringstream s;
+    s << std::ifstream(file).rdbuf();
+    return s.str();
+}
+
+// Names in a folder, dot-files included, sorted.
+std::vector<std::string> Names(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The bundled folder as an installation has it, with things beside the packages that are not
+// the user's to get.
+class PackageFolderSeed : public TempDir {
+protected:
+    void SetUp() override {
+        TempDir::SetUp();
+        bundled_ = dir_ / "share" / "packages";
+        folder_ = dir_ / "data" / "lampstep";
+        std::filesystem::create_directories(bundled_ / "sub.lsp");
+        for (const char* name : {"VERSES.LSP", "web.off", "BOOKS.LSR", "README.txt", ".hidden.lsp"})
+            std::ofstream(bundled_ / name) << "bundled " << name;
+    }
+    const std::vector<std::string> kSeeded = {"BOOKS.LSR", "VERSES.LSP", "web.off"};
+    std::filesystem::path bundled_, folder_;
+};
+
+TEST_F(PackageFolderSeed, FillsAMissingOrEmptyFolderWithTheBundledFiles) {
+    for (const bool existsEmpty : {false, true}) {
+        SCOPED_TRACE(existsEmpty ? "empty folder" : "no folder, nor its parent");
+        std::filesystem::remove_all(dir_ / "data");
+        if (existsEmpty) std::filesystem::create_directories(folder_);
+        const auto state = PreparePackageFolder(folder_, bundled_);
+        ASSERT_TRUE(state) << state.Error().Message();
+        EXPECT_EQ(*state, PackageFolderState::Seeded);
+        EXPECT_EQ(Names(folder_), kSeeded);
+        EXPECT_EQ(Contents(folder_ / "web.off"), "bundled web.off");
+        EXPECT_EQ(Names(dir_ / "data"), std::vector<std::string>{"lampstep"}) << "the scratch folder is left behind";
+    }
+    // Nothing bundled (a build without content) still gives the folder to put packages in.
+    std::filesystem::remove_all(dir_ / "data");
+    ASSERT_TRUE(PreparePackageFolder(folder_, dir_ / "nothing"));
+    EXPECT_TRUE(Names(folder_).empty());
+}
+
+TEST_F(PackageFolderSeed, KeepsAFolderThatHoldsAnything) {
+    // A user who switched the verses off and deleted the rest, or left only a dot-file.
+    for (const char* name : {"VERSES.OFF", ".keep"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(dir_ / "data");
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / name) << "the user's";
+        const auto state = PreparePackageFolder(folder_, bundled_);
+        ASSERT_TRUE(state) << state.Error().Message();
+        EXPECT_EQ(*state, PackageFolderState::Kept);
+        EXPECT_EQ(Names(folder_), std::vector<std::string>{name});
+        EXPECT_EQ(Contents(folder_ / name), "the user's");
+    }
+}
+
+TEST_F(PackageFolderSeed, RefusesAFileInTheFoldersPlace) {
+    std::filesystem::create_directories(folder_.parent_path());
+    std::ofstream(folder_) << "not a folder";
+    const auto state = PreparePackageFolder(folder_, bundled_);
+    ASSERT_FALSE(state);
+    EXPECT_EQ(state.Error().Message(), "cannot make the package folder " + folder_.string() + ": it is there but is not a folder");
+    EXPECT_EQ(Contents(folder_), "not a folder");
+    EXPECT_EQ(Names(folder_.parent_path()), std::vector<std::string>{"lampstep"});
 }
 
 TEST_F(TempDir, SessionStartComesFromLogindRecord) {
