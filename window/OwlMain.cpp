@@ -38,6 +38,7 @@ int OwlMain(int argc, char** argv, ReadingState& state) {
     }
 
     TLSApp app(state, argc, argv);
+    app.CloseMainWindowOnSignals();
     // The screen's size is known once the application exists. On a first start the test above
     // cannot decline (EveryStartup has its default, on), so nothing is written on a declined start.
     if (firstStart) {
@@ -46,7 +47,6 @@ int OwlMain(int argc, char** argv, ReadingState& state) {
             WritePrivateProfileString(kSettingsSection, key, value, file);
         LoadSettings(state);
     }
-    app.CloseMainWindowOnSignals();
     return app.Run();
 }
 

@@ -151,10 +151,11 @@ TEST(FirstStart, FillsThePackageFolderAndOpensASmallWindow) {
     program.setWorkingDirectory(QString::fromStdString(root.string()));
     program.start(LAMPSTEP_PROGRAM, {});
     ASSERT_TRUE(program.waitForStarted());
-    const auto written = [&] { return fs::exists(ini); };
+    const auto key = [&](const char* name) { return GetPrivateProfileString(kSettingsSection, name, "<missing>", 64, ini); };
+    // cy is the first file's last key.
+    const auto written = [&] { return key("cy") != "<missing>"; };
     WaitUntil([&] { return written() || program.waitForFinished(0); });
     ASSERT_TRUE(written()) << program.readAllStandardError().toStdString();
-    const auto key = [&](const char* name) { return GetPrivateProfileString(kSettingsSection, name, "<missing>", 64, ini); };
     const std::vector<std::string> first = {key("x"), key("y"), key("cx"), key("cy")};
     EXPECT_EQ(key("y"), "48");
     EXPECT_EQ(key("cx"), "480");
