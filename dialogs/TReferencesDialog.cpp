@@ -1,5 +1,7 @@
 #include "dialogs/TReferencesDialog.h"
 
+#include <algorithm>
+
 #include "platform/Controls.h"
 #include "platform/system/DosDirectory.h"
 #include "resources/ids/Reference.h"
@@ -64,6 +66,18 @@ void TReferencesDialog::CmShow() {
     shownName_ = selectedName_;
 }
 
+TRect ReferenceSquareIn(const TRect& frame) {
+    // Centred: the square's corner sits half a square up and left of the frame's centre.
+    constexpr int half = kReferenceSquare / 2 + 1;
+    const int side = std::min({kReferenceSquare, frame.right, frame.bottom});
+    if (side == kReferenceSquare) {
+        const int left = frame.right / 2 - half, top = frame.bottom / 2 - half;
+        return {left, top, left + side, top + side};
+    }
+    const int left = (frame.right - side) / 2, top = (frame.bottom - side) / 2;
+    return {left, top, left + side, top + side};
+}
+
 void TReferencesDialog::PaintPicture() {
     const TRect frame = TStatic(this, ids::Reference::Picture).GetClientRect();
     if (!bitmap_) return;
@@ -71,10 +85,13 @@ void TReferencesDialog::PaintPicture() {
     if (control == nullptr) return;
     HDC memory = CreateCompatibleDC(control);
     SelectObject(memory, bitmap_.get());
-    // Centred: the square's corner sits half a square up and left of the frame's centre.
-    const int half = kReferenceSquare / 2 + 1;
-    BitBlt(control, frame.right / 2 - half, frame.bottom / 2 - half, kReferenceSquare, kReferenceSquare, memory, 0, 0,
-           SRCCOPY);
+    const TRect square = ReferenceSquareIn(frame);
+    if (square.Width() == kReferenceSquare) {
+        BitBlt(control, square.left, square.top, kReferenceSquare, kReferenceSquare, memory, 0, 0, SRCCOPY);
+    } else {
+        StretchBlt(control, square.left, square.top, square.Width(), square.Height(), memory, 0, 0, kReferenceSquare,
+                   kReferenceSquare, SRCCOPY);
+    }
     DeleteDC(memory);
     ReleaseDC(*this, control);
 }

@@ -20,6 +20,11 @@ public:
 
 inline constexpr int kReferenceSquare = 325;
 
+// Where the 325-pixel square from a sheet's upper left goes in a picture frame of the given
+// client rectangle: centred, at its own size when the frame holds it, else shrunk to fit, so
+// that the whole square stays in view with a small desktop font.
+TRect ReferenceSquareIn(const TRect& frame);
+
 class TReferencesDialog : public TDialog {
 public:
     TReferencesDialog(TWindow* parent, ReadingState& state);

@@ -99,23 +99,30 @@ const TBitmap* SelectObject(HDC dc, const TBitmap* bitmap) {
 }
 
 bool BitBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int xSrc, int ySrc, DWORD rop) {
-    if (rop != SRCCOPY || !Known(dest) || !Known(source) || cx <= 0 || cy <= 0) return false;
+    return StretchBlt(dest, x, y, cx, cy, source, xSrc, ySrc, cx, cy, rop);
+}
+
+bool StretchBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int xSrc, int ySrc, int cxSrc, int cySrc,
+                DWORD rop) {
+    if (rop != SRCCOPY || !Known(dest) || !Known(source) || cx <= 0 || cy <= 0 || cxSrc <= 0 || cySrc <= 0)
+        return false;
     auto* label = qobject_cast<QLabel*>(dest->control.data());
     if (!label) return false;
+    // The source area, white wherever it lies beyond the picture.
+    QImage area(cxSrc, cySrc, QImage::Format_RGB32);
+    area.fill(Qt::white);
+    if (source->bitmap) {
+        QPainter copy(&area);
+        copy.drawImage(QPoint(0, 0), source->bitmap->Image(), QRect(xSrc, ySrc, cxSrc, cySrc));
+    }
     // The control keeps what was copied into it as its picture.
     QImage layer(label->size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
-    const QPixmap current = label->pixmap();
-    if (!current.isNull()) {
-        QPainter keep(&layer);
-        keep.drawPixmap(0, 0, current);
-    }
     {
         QPainter painter(&layer);
-        const QRect target(x, y, cx, cy);
-        painter.fillRect(target, Qt::white);  // whatever lies beyond the picture
-        if (source->bitmap)
-            painter.drawImage(QPoint(x, y), source->bitmap->Image(), QRect(xSrc, ySrc, cx, cy));
+        if (const QPixmap current = label->pixmap(); !current.isNull()) painter.drawPixmap(0, 0, current);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(x, y, cx, cy), area);
     }
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setPixmap(QPixmap::fromImage(layer));

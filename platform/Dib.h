@@ -69,6 +69,9 @@ const TBitmap* SelectObject(HDC dc, const TBitmap* bitmap);
 // Copies the source's (xSrc, ySrc, cx, cy) to (x, y) of the destination. Only SRCCOPY.
 // Parts outside the source bitmap, or all of it when none is selected, come out white.
 bool BitBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int xSrc, int ySrc, DWORD rop);
+// The same, scaling the source's (xSrc, ySrc, cxSrc, cySrc) smoothly to (x, y, cx, cy).
+bool StretchBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int xSrc, int ySrc, int cxSrc, int cySrc,
+                DWORD rop);
 // Erases what was copied into dialog control `controlId`, as the control repainting itself
 // from scratch would; false when there is no such control.
 bool EraseCopies(TDialog& dialog, int controlId);

@@ -47,14 +47,16 @@ protected:
         driver_->Click(ids::Reference::Show);
     }
 
-    // The colour at (x, y) of the 325-pixel square, which is centred in the picture frame; an
-    // invalid colour outside the frame or when it is empty.
+    // The colour at (x, y) of the 325-pixel square as the frame shows it (shrunk when the frame
+    // is smaller); an invalid colour outside the frame or when it is empty.
     QColor At(int x, int y) const {
         auto* frame = qobject_cast<QLabel*>(viewer_->Control(ids::Reference::Picture));
         const QImage shown = frame->pixmap().toImage();
-        const int left = frame->width() / 2 - 163, top = frame->height() / 2 - 163;
-        if (shown.isNull() || !shown.valid(left + x, top + y)) return {};
-        return QColor(shown.pixel(left + x, top + y));
+        const TRect square = ReferenceSquareIn({0, 0, frame->width(), frame->height()});
+        const int px = square.left + x * square.Width() / kReferenceSquare;
+        const int py = square.top + y * square.Height() / kReferenceSquare;
+        if (shown.isNull() || !shown.valid(px, py)) return {};
+        return QColor(shown.pixel(px, py));
     }
     bool FrameEmpty() const {
         return qobject_cast<QLabel*>(viewer_->Control(ids::Reference::Picture))->pixmap().isNull();
@@ -63,6 +65,23 @@ protected:
     std::unique_ptr<TReferencesDialog> viewer_;
     std::unique_ptr<DialogDriver> driver_;
 };
+
+TEST(ReferenceSquare, CentredAtItsSizeOrShrunkToFit) {
+    struct Case {
+        TRect frame;
+        TRect square;
+    };
+    const Case cases[] = {
+        {{0, 0, 326, 326}, {0, 0, 325, 325}},        // the frame it was made for
+        {{0, 0, 500, 400}, {87, 37, 412, 362}},      // larger: centred at its own size
+        {{0, 0, 285, 285}, {0, 0, 285, 285}},        // a small desktop font: shrunk to the frame
+        {{0, 0, 400, 300}, {50, 0, 350, 300}},       // shrunk to the shorter side, centred
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReferenceSquareIn(c.frame), c.square) << c.frame.right << "x" << c.frame.bottom;
+    }
+}
 
 TEST_F(ReferencesTest, ListsTheSheetsBesideThePackagesAndKeepsTheFlag) {
     Sheet("Map.LSR", kRed);
@@ -113,10 +132,10 @@ TEST_F(ReferencesTest, DrawsTheSheetInTheCentredSquareAndLoadsItOnce) {
     ShowSheet("red.lsr");
     EXPECT_EQ(viewer_->ShownName(), "red.lsr");
     // The 100-pixel picture fills the square's upper left; the rest of the square is white.
-    for (const auto& [x, y] : {std::pair{70, 70}, std::pair{99, 99}, std::pair{99, 70}}) {
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{90, 90}, std::pair{90, 10}}) {
         EXPECT_EQ(At(x, y), kRed) << x << "," << y;
     }
-    for (const auto& [x, y] : {std::pair{100, 100}, std::pair{100, 70}, std::pair{200, 200}}) {
+    for (const auto& [x, y] : {std::pair{110, 110}, std::pair{110, 10}, std::pair{320, 320}}) {
         EXPECT_EQ(At(x, y), kWhite) << x << "," << y;
     }
 

@@ -101,6 +101,19 @@ TEST_F(Pictures, BitBltCopiesIntoTheControlCentred) {
     EXPECT_TRUE(EraseCopies(viewer, ids::Reference::Picture));
     EXPECT_TRUE(qobject_cast<QLabel*>(viewer.Control(ids::Reference::Picture))->pixmap().isNull());
     EXPECT_FALSE(EraseCopies(viewer, 4711));
+
+    // Stretching scales the source area, white beyond the picture, into the target only.
+    control = GetDC(viewer, ids::Reference::Picture);
+    memory = CreateCompatibleDC(control);
+    SelectObject(memory, &bitmap);
+    EXPECT_TRUE(StretchBlt(control, 0, 0, 50, 50, memory, 0, 0, 200, 200, SRCCOPY));
+    EXPECT_FALSE(StretchBlt(control, 0, 0, 50, 50, memory, 0, 0, 0, 200, SRCCOPY));
+    DeleteDC(memory);
+    ReleaseDC(viewer, control);
+    const QImage stretched = qobject_cast<QLabel*>(viewer.Control(ids::Reference::Picture))->pixmap().toImage();
+    EXPECT_EQ(QColor(stretched.pixel(10, 10)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(stretched.pixel(40, 40)), QColor(255, 255, 255));
+    EXPECT_EQ(qAlpha(stretched.pixel(60, 60)), 0);  // nothing copied there
     viewer.CloseWindow(IDCANCEL);
 }
 
