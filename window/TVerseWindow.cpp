@@ -1,6 +1,7 @@
 #include "window/TVerseWindow.h"
 
 #include <cstring>
+#include <vector>
 
 #include "dialogs/TAboutLampstepDialog.h"
 #include "dialogs/TAboutPackagesDialog.h"
@@ -21,6 +22,7 @@
 #include "window/CommandEnablers.h"
 #include "window/CopyText.h"
 #include "window/DayPainter.h"
+#include "window/ModelessPlacement.h"
 #include "window/SettingsAftermath.h"
 #include "window/TLSApp.h"
 
@@ -182,7 +184,20 @@ void TVerseWindow::CmCommand(int id) {
 void TVerseWindow::OpenModeless(std::unique_ptr<TDialog>& slot, std::unique_ptr<TDialog> dialog) {
     // The one before, if any, was closed by the user: its window is gone.
     slot = std::move(dialog);
-    if (slot->Create()) slot->Show(SW_SHOW);
+    if (!slot->Create()) return;
+    // Beside the frame, clear of the other one, rather than over the day's text.
+    if (const TFrameWindow* frame = Frame(); frame != nullptr && frame->IsWindow()) {
+        std::vector<TRect> taken;
+        for (const TDialog* other : {calendar.get(), references.get()}) {
+            if (other != nullptr && other != slot.get() && other->IsWindow()) taken.push_back(other->GetWindowRect());
+        }
+        const TRect own = slot->GetWindowRect();
+        const TSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        if (const auto at = PlaceBesideFrame(frame->GetWindowRect(), {own.Width(), own.Height()}, taken, screen)) {
+            slot->SetWindowPos(HWND_TOP, at->x, at->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        }
+    }
+    slot->Show(SW_SHOW);
 }
 
 void TVerseWindow::AfterProgramSettings(const Settings& before) {

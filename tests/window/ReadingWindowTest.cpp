@@ -486,6 +486,10 @@ TEST_F(ReadingWindowTest, CalendarAndViewerOpenOnceComeForwardAndCloseWithTheWin
         {Menu::References, &ReadingState::ReferencesOpen, &TVerseWindow::references, "Lampstep Reference"},
     };
     AddPackage("VERSE.LSP", "Verse", "Text");
+    SetKey("x", "10");
+    SetKey("y", "10");
+    SetKey("cx", "200");
+    SetKey("cy", "150");
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -510,9 +514,18 @@ TEST_F(ReadingWindowTest, CalendarAndViewerOpenOnceComeForwardAndCloseWithTheWin
         ASSERT_TRUE((Verse().*c.field)->IsWindow());
         EXPECT_EQ(state_.*c.open, 1);
     }
-    // Both stay open until the window ends, which closes them.
+    // Both stand beside the frame, clear of it and of each other.
     TDialog* calendar = Verse().calendar.get();
     TDialog* references = Verse().references.get();
+    const auto overlap = [](const TRect& a, const TRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    const TRect frame = Frame()->GetWindowRect();
+    EXPECT_GE(calendar->GetWindowRect().left, frame.right);
+    EXPECT_GE(references->GetWindowRect().left, frame.right);
+    EXPECT_FALSE(overlap(calendar->GetWindowRect(), references->GetWindowRect()));
+
+    // Both stay open until the window ends, which closes them.
     Command(Menu::Exit);
     EXPECT_FALSE(calendar->IsWindow());
     EXPECT_FALSE(references->IsWindow());

@@ -2,11 +2,15 @@
 // command enablers, the Copy Text block and what follows Program Settings.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "resources/ids/Menu.h"
 #include "window/CommandEnablers.h"
 #include "window/CopyText.h"
 #include "window/FirstStart.h"
 #include "window/FramePlacement.h"
+#include "window/ModelessPlacement.h"
 #include "window/SettingsAftermath.h"
 #include "window/StartupCheck.h"
 
@@ -179,6 +183,31 @@ TEST(SettingsAftermath, FirstChangeThatAppliesWins) {
     EXPECT_EQ(DecideSettingsAftermath(before, after), SettingsAftermath::Reload);
     after.Topmost = 1;  // applied in every case, but never decides
     EXPECT_EQ(DecideSettingsAftermath(before, after), SettingsAftermath::Reload);
+}
+
+TEST(ModelessPlacement, BesideTheFrameClearOfWhatIsThereAndOnTheScreen) {
+    const TSize screen{1280, 800};
+    const TSize calendar{177, 194}, viewer{303, 369};
+    struct Case {
+        const char* name;
+        TRect frame;
+        TSize size;
+        std::vector<TRect> taken;
+        std::optional<TPoint> at;
+    };
+    const Case cases[] = {
+        {"right of the frame, level with its top", {40, 60, 680, 360}, calendar, {}, TPoint{688, 60}},
+        {"right of the calendar already there", {40, 60, 680, 360}, viewer, {{688, 60, 865, 254}}, TPoint{873, 60}},
+        {"below the calendar when its right has no room", {40, 60, 900, 360}, viewer, {{908, 60, 1085, 254}},
+         TPoint{908, 262}},
+        {"left of a frame at the screen's right", {800, 100, 1270, 400}, calendar, {}, TPoint{615, 100}},
+        {"raised to stay on the screen", {40, 700, 680, 790}, calendar, {}, TPoint{688, 606}},
+        {"no room beside a full-screen frame", {0, 0, 1280, 800}, calendar, {}, std::nullopt},
+        {"larger than the screen", {40, 60, 680, 360}, TSize{1300, 100}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlaceBesideFrame(c.frame, c.size, c.taken, screen), c.at) << c.name;
+    }
 }
 
 }  // namespace
