@@ -117,7 +117,10 @@ void SetControlText(QWidget* control, const QString& text) {
     if (!control) return;
     if (auto* b = qobject_cast<QAbstractButton*>(control)) b->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(control)) l->setText(text);
-    else if (auto* e = qobject_cast<QLineEdit*>(control)) e->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->setText(text);
+        e->setCursorPosition(0);  // as Windows leaves it: the text's start in view
+    }
     else if (auto* t = qobject_cast<QTextEdit*>(control)) {
         t->setPlainText(text);
         if (t->property(kCenterProperty).toBool()) {
@@ -282,6 +285,9 @@ void TDialog::BuildControls(QWidget& widget, const DialogResource& resource) {
                 if (center) e->setAlignment(Qt::AlignCenter);
                 if (c.Has("READONLY")) e->setReadOnly(true);
                 e->setFrame(c.Has("BORDER"));
+                // Windows edits keep text almost at their border; Qt's wider inner margin
+                // would cut a text sized to the box, such as the calendar's "September 2026".
+                e->setTextMargins(-2, 0, -2, 0);
                 control = e;
             }
             SetControlText(control, text);
