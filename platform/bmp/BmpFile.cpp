@@ -71,8 +71,9 @@ bool ReadAt(int fd, std::string& into, std::uint64_t at, std::size_t size) {
 }  // namespace
 
 Result<BmpLayout> CheckBmpHeaders(std::string_view head, std::uint64_t fileSize) {
+    // The signature first, so that any other kind of file, however short, is named as such.
+    if (head.size() >= 2 && U16(head, 0) != 0x4D42) return Refuse("it is not a bitmap file");
     if (head.size() < kBmpFileHeaderSize + 4 || fileSize < head.size()) return Refuse("the file is too short");
-    if (U16(head, 0) != 0x4D42) return Refuse("it is not a bitmap file");
     const std::uint32_t infoSize = U32(head, kBmpFileHeaderSize);
     if (infoSize != kBmpInfoHeaderSize && infoSize != kBmpCoreHeaderSize)
         return Refuse("its bitmap header is of an unknown kind");

@@ -54,6 +54,8 @@ TEST(BmpHeaders, RefusesWhatIsNotASensibleBitmap) {
         {"header cut short", [](Bytes& b) { b.resize(30); }, "the file is too short"},
         {"file header only", [](Bytes& b) { b.resize(14); }, "the file is too short"},
         {"empty", [](Bytes& b) { b.clear(); }, "the file is too short"},
+        {"a short text", [](Bytes& b) { b = Bytes{'n', 'o', 't', 'e', 's'}; }, "it is not a bitmap file"},
+        {"\"BM\" alone", [](Bytes& b) { b.resize(2); }, "the file is too short"},
     };
     for (const Case& c : cases) {
         Bytes b = Bmp(4, 4);
