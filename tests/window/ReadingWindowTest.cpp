@@ -677,5 +677,22 @@ TEST_F(ReadingWindowTest, ProgramSettingsReloadForANewMethodAndSetTopmost) {
     EXPECT_FALSE(Frame()->IsTopmost());
 }
 
+TEST_F(ReadingWindowTest, TopmostFromProgramSettingsReachesTheOpenCalendarAndViewer) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    Start();
+    Command(Menu::DateCaption);
+    Command(Menu::References);
+    for (const bool topmost : {true, false}) {
+        harness_.OnDialog("PROGRAMSETTINGS", [](DialogDriver& d) {
+            d.Click(ids::ProgramSettings::Topmost);
+            d.Click(IDOK);
+        });
+        Command(Menu::Program);
+        EXPECT_EQ(Verse().calendar->IsTopmost(), topmost);
+        EXPECT_EQ(Verse().references->IsTopmost(), topmost);
+        EXPECT_EQ(Frame()->IsTopmost(), topmost);
+    }
+}
+
 }  // namespace
 }  // namespace lampstep
