@@ -1,12 +1,14 @@
 // The packages that ship with Lampstep, read back through the engine as the program reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 
+#include "concordance/LinkReference.h"
 #include "engine/PackageReader.h"
 #include "engine/ReadingState.h"
 #include "platform/bmp/BmpFile.h"
@@ -17,7 +19,6 @@ namespace {
 
 constexpr int kDays = 366;
 constexpr int kPlanDays = 365;
-constexpr std::size_t kReferenceMax = 39;  // the longest reference the Links menu sends
 
 const std::filesystem::path kContent = CONTENT_DIR;
 
@@ -47,16 +48,8 @@ PackageEntry Read(const Bundled& package, int day, std::int16_t method = kQuoteD
     return entry;
 }
 
-// The Links menu's cut of a reading-plan portion: after the label's blanks, up to the end mark.
-std::string Portion(const std::string& text, const std::string& label, char end) {
-    auto at = text.find(label);
-    if (at == std::string::npos) return {};
-    at = text.find_first_not_of(' ', text.find(' ', at));
-    const auto stop = end ? text.find(end, at) : text.size();
-    auto cut = text.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
-    cut.erase(cut.find_last_not_of(' ') + 1);
-    return cut;
-}
+// A reading-plan portion as the Links menu cuts it; empty when it would refuse the text.
+std::string Portion(const std::string& text, LinkKind kind) { return CutReference(text, kind).value_or(""); }
 
 TEST(BundledPackages, PassThePackageCheck) {
     std::string command = std::string(LSPTOOL_PATH) + " check";
@@ -83,6 +76,20 @@ TEST(BundledPackages, EveryDayHasOneNodeOfTextUnderItsTitle) {
             EXPECT_EQ(entry.Text.size(), 1u) << package->file << " day " << day;
             EXPECT_EQ(entry.Title, package->title);
             EXPECT_EQ(entry.TrailerKind, package->marker);
+        }
+    }
+}
+
+// Every day of the year, each Links command finds its package and a reference it can send.
+TEST(BundledPackages, EveryDayGivesEachLinksCommandAReference) {
+    for (int day = 0; day < kDays; ++day) {
+        const DayCollection collection = {Read(kVerses, day), Read(kPlan, std::min(day, kPlanDays - 1)), Read(kQuiz, day)};
+        for (const LinkKind kind : {LinkKind::Morning, LinkKind::Evening, LinkKind::Quiz, LinkKind::Verse}) {
+            const PackageEntry* entry = FindLinkEntry(collection, kind);
+            ASSERT_NE(entry, nullptr) << "day " << day;
+            const auto reference = CutReference(*entry, kind);
+            EXPECT_TRUE(reference.has_value()) << "day " << day << " kind " << static_cast<int>(kind) << ": "
+                                               << LinkSearchedText(*entry, kind);
         }
     }
 }
@@ -178,8 +185,8 @@ TEST(BundledPackages, PlanIsReadOnlyByDateAndGivesBothPortions) {
     EXPECT_FALSE(HasDayText(Read(kPlan, 0, kQuoteRandom)));
     for (int day = 0; day < kPlanDays; ++day) {
         const auto text = Read(kPlan, day).Text[0].text;
-        const auto morning = Portion(text, "Morning:", '/');
-        const auto evening = Portion(text, "Evening:", 0);
+        const auto morning = Portion(text, LinkKind::Morning);
+        const auto evening = Portion(text, LinkKind::Evening);
         EXPECT_EQ(text, "Morning: " + morning + " / Evening: " + evening) << "day " << day;
         EXPECT_FALSE(morning.empty() || evening.empty()) << text;
         EXPECT_LE(morning.size(), kReferenceMax) << text;
@@ -193,7 +200,7 @@ TEST(BundledPackages, PlanReadsTheWholeBibleOnceInTheYear) {
     std::map<std::string, std::vector<int>> chapters;
     for (int day = 0; day < kPlanDays; ++day) {
         const auto text = Read(kPlan, day).Text[0].text;
-        for (const auto& portion : {Portion(text, "Morning:", '/'), Portion(text, "Evening:", 0)}) {
+        for (const auto& portion : {Portion(text, LinkKind::Morning), Portion(text, LinkKind::Evening)}) {
             std::size_t start = 0;
             while (start <= portion.size()) {
                 auto stop = portion.find("; ", start);
