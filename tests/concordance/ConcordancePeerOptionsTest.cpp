@@ -13,7 +13,8 @@ TEST(ConcordancePeerOptions, ReadsEveryOption) {
     const Result<PeerOptions> parsed =
         ParsePeerOptions({"--service", "My Bible", "--protocol", "logos", "--version", "01.50", "--translations",
                           " KJV  NIV ", "--reject-translation", "--reject-goto", "--silent", "--end-after", "3",
-                          "--log", "/tmp/x.log"});
+                          "--log", "/tmp/x.log", "--translation-text", " KJV  NIV", "--num-versions", "7x",
+                          "--refuse", "GoTo", "--refuse", "VerAbr1", "--no-answer", "Version"});
     ASSERT_TRUE(parsed) << parsed.Error().Message();
     const PeerOptions& options = *parsed;
     EXPECT_EQ(options.service, "My Bible");
@@ -25,6 +26,10 @@ TEST(ConcordancePeerOptions, ReadsEveryOption) {
     EXPECT_TRUE(options.silent);
     EXPECT_EQ(options.endAfter, 3);
     EXPECT_EQ(options.logFile, "/tmp/x.log");
+    EXPECT_EQ(options.translationText, " KJV  NIV") << "kept as written";
+    EXPECT_EQ(options.numVersions, "7x");
+    EXPECT_EQ(options.refused, (std::vector<std::string>{"GoTo", "VerAbr1"}));
+    EXPECT_EQ(options.unanswered, (std::vector<std::string>{"Version"}));
 }
 
 TEST(ConcordancePeerOptions, RefusesWhatItCannotHonour) {
@@ -36,6 +41,7 @@ TEST(ConcordancePeerOptions, RefusesWhatItCannotHonour) {
         {"--service", "QVWIN", "--protocol", "parsons", "--end-after", "0"},
         {"--service", "QVWIN", "--protocol", "parsons", "--end-after", "2x"},
         {"--service", "QVWIN", "--protocol", "parsons", "--verbose"},
+        {"--service", "QVWIN", "--protocol", "parsons", "--refuse"},
     };
     for (const auto& args : refused) EXPECT_FALSE(ParsePeerOptions(args)) << args.back();
 }

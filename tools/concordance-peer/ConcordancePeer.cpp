@@ -18,12 +18,20 @@ const char* const kPeerUsage =
     "\n"
     "  --version TEXT          the program version it reports (logos 2.00, parsons 3.0)\n"
     "  --translations \"A B\"    the translations it has loaded (default \"KJV NIV NASB\")\n"
+    "  --translation-text TEXT parsons: the exact list it writes for LoadTranslations\n"
+    "                          (default the translations joined by single blanks)\n"
+    "  --num-versions TEXT     logos: the exact NumVersions answer (default the count)\n"
     "  --reject-translation    refuse to load any translation\n"
     "  --reject-goto           refuse every passage\n"
+    "  --refuse NAME           refuse the item or command NAME (Version, VerAbr1, GoTo,\n"
+    "                          Activate, LoadTranslations...); may be repeated\n"
+    "  --no-answer NAME        never answer the item or command NAME; may be repeated\n"
     "  --silent                never answer a transaction\n"
     "  --end-after N           end each conversation after its N-th transaction\n"
     "  --log FILE              append each transaction to FILE, one tab-separated line:\n"
-    "                          kind, topic, item, data up to its NUL, bytes received\n"
+    "                          kind, topic, item, data up to its NUL, bytes received,\n"
+    "                          and, only when the bytes after that NUL are not all zero,\n"
+    "                          those bytes\n"
     "  --help                  show this text\n"
     "\n"
     "It prints one line when it is ready and runs until it is stopped.\n";
@@ -75,6 +83,12 @@ std::optional<std::string> Argument(const std::string& command, const std::strin
     return command.substr(head.size(), command.size() - head.size() - 2);
 }
 
+// A command's name: from its "[" to its "(" or "]"; the whole text when it has no "[".
+std::string CommandName(const std::string& command) {
+    if (!command.starts_with("[")) return command;
+    return command.substr(1, command.find_first_of("(]") - 1);
+}
+
 std::optional<std::string> Quoted(const std::optional<std::string>& argument) {
     if (!argument || argument->size() < 2 || argument->front() != '"' || argument->back() != '"') {
         return std::nullopt;
@@ -104,13 +118,18 @@ Result<PeerOptions> ParsePeerOptions(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) return std::nullopt;
             return args[++i];
         };
-        if (arg == "--service" || arg == "--protocol" || arg == "--version" ||
-            arg == "--translations" || arg == "--end-after" || arg == "--log") {
+        if (arg == "--service" || arg == "--protocol" || arg == "--version" || arg == "--translations" ||
+            arg == "--translation-text" || arg == "--num-versions" || arg == "--refuse" ||
+            arg == "--no-answer" || arg == "--end-after" || arg == "--log") {
             const std::optional<std::string> v = value();
             if (!v) return Error(arg + " needs a value");
             if (arg == "--service") options.service = *v;
             else if (arg == "--version") options.version = *v;
             else if (arg == "--translations") options.translations = Words(*v);
+            else if (arg == "--translation-text") options.translationText = *v;
+            else if (arg == "--num-versions") options.numVersions = *v;
+            else if (arg == "--refuse") options.refused.push_back(*v);
+            else if (arg == "--no-answer") options.unanswered.push_back(*v);
             else if (arg == "--log") options.logFile = *v;
             else if (arg == "--protocol") {
                 if (*v == "logos") options.protocol = PeerProtocol::Logos;
@@ -154,11 +173,28 @@ bool ConcordancePeer::HasTranslation(const std::string& name) const {
 }
 
 void ConcordancePeer::Log(const std::string& kind, const std::string& topic, const std::string& item,
-                          const std::string& data, std::size_t bytes) {
+                          const std::string& data) {
     if (options_.logFile.empty()) return;
     std::ofstream log(options_.logFile, std::ios::app | std::ios::binary);
-    log << kind << '\t' << Escape(topic) << '\t' << Escape(item) << '\t' << Escape(data) << '\t' << bytes
-        << '\n';
+    log << kind << '\t' << Escape(topic) << '\t' << Escape(item) << '\t' << Escape(UpToNul(data)) << '\t'
+        << data.size();
+    // A block is the command, its NUL and zeros: anything else after the NUL is shown.
+    const std::size_t nul = data.find('\0');
+    if (nul != std::string::npos && data.find_first_not_of('\0', nul) != std::string::npos) {
+        log << '\t' << Escape(data.substr(nul + 1));
+    }
+    log << '\n';
+}
+
+std::optional<DdeAnswer> ConcordancePeer::Overridden(const std::string& name) const {
+    auto listed = [&name](const std::vector<std::string>& names) {
+        for (const std::string& n : names)
+            if (EqualNoCase(n, name)) return true;
+        return false;
+    };
+    if (options_.silent || listed(options_.unanswered)) return DdeAnswer::NoAnswer;
+    if (listed(options_.refused)) return DdeAnswer::Refused;
+    return std::nullopt;
 }
 
 bool ConcordancePeer::AcceptTopic(const std::string& topic) {
@@ -168,13 +204,13 @@ bool ConcordancePeer::AcceptTopic(const std::string& topic) {
     } else {
         served = EqualNoCase(topic, "Verses");
     }
-    Log(served ? "CONNECT" : "REFUSED-TOPIC", topic, "", "", 0);
+    Log(served ? "CONNECT" : "REFUSED-TOPIC", topic, "", "");
     return served;
 }
 
 void ConcordancePeer::Disconnected(const DdeConversationInfo& conversation) {
     transactions_.erase(conversation.id);
-    Log("DISCONNECT", conversation.topic, "", "", 0);
+    Log("DISCONNECT", conversation.topic, "", "");
 }
 
 DdeAnswer ConcordancePeer::Finish(const DdeConversationInfo& conversation, DdeAnswer answer) {
@@ -183,18 +219,19 @@ DdeAnswer ConcordancePeer::Finish(const DdeConversationInfo& conversation, DdeAn
         transactions_.erase(conversation.id);
         endConversation_(conversation.id);
     }
-    return options_.silent ? DdeAnswer::NoAnswer : answer;
+    return answer;
 }
 
 DdeAnswer ConcordancePeer::Request(const DdeConversationInfo& conversation, const std::string& item,
                                    unsigned format, std::string& data) {
-    Log("REQUEST", conversation.topic, item, "", 0);
+    Log("REQUEST", conversation.topic, item, "");
+    if (const auto answer = Overridden(item)) return Finish(conversation, *answer);
     std::optional<std::string> text;
     if (options_.protocol == PeerProtocol::Logos && format == CF_TEXT) {
         if (EqualNoCase(conversation.topic, "System") && EqualNoCase(item, "Version")) {
             text = Version();
         } else if (EqualNoCase(conversation.topic, "Data") && EqualNoCase(item, "NumVersions")) {
-            text = std::to_string(options_.translations.size());
+            text = options_.numVersions.value_or(std::to_string(options_.translations.size()));
         } else if (EqualNoCase(conversation.topic, "Data") && item.size() > 6 &&
                    EqualNoCase(item.substr(0, 6), "VerAbr")) {
             const std::string digits = item.substr(6);
@@ -211,7 +248,8 @@ DdeAnswer ConcordancePeer::Request(const DdeConversationInfo& conversation, cons
 DdeAnswer ConcordancePeer::Poke(const DdeConversationInfo& conversation, const std::string& item,
                                 unsigned format, const std::string& data) {
     const std::string text = UpToNul(data);
-    Log("POKE", conversation.topic, item, text, data.size());
+    Log("POKE", conversation.topic, item, data);
+    if (const auto answer = Overridden(item)) return Finish(conversation, *answer);
     bool done = false;
     if (options_.protocol == PeerProtocol::Logos && format == CF_TEXT &&
         EqualNoCase(conversation.topic, "Passage")) {
@@ -223,21 +261,21 @@ DdeAnswer ConcordancePeer::Poke(const DdeConversationInfo& conversation, const s
 
 DdeAnswer ConcordancePeer::Execute(const DdeConversationInfo& conversation, const std::string& command) {
     const std::string text = UpToNul(command);
-    Log("EXECUTE", conversation.topic, "", text, command.size());
+    Log("EXECUTE", conversation.topic, "", command);
+    if (const auto answer = Overridden(CommandName(text))) return Finish(conversation, *answer);
     const DdeAnswer answer = options_.protocol == PeerProtocol::Parsons ? ParsonsCommand(text) : DdeAnswer::Refused;
     return Finish(conversation, answer);
 }
 
 DdeAnswer ConcordancePeer::ParsonsCommand(const std::string& command) {
     auto done = [](bool ok) { return ok ? DdeAnswer::Acknowledged : DdeAnswer::Refused; };
-    if (options_.silent) return DdeAnswer::NoAnswer;  // a silent program does nothing at all
     if (const auto block = Handle(Argument(command, "LoadProgVersion"))) {
         return done(WriteSharedBlock(*block, Version()));
     }
     if (const auto block = Handle(Argument(command, "LoadTranslations"))) {
         std::string list;
         for (const std::string& t : options_.translations) list += (list.empty() ? "" : " ") + t;
-        return done(WriteSharedBlock(*block, list));
+        return done(WriteSharedBlock(*block, options_.translationText.value_or(list)));
     }
     if (const auto name = Quoted(Argument(command, "Translation"))) {
         return done(!options_.rejectTranslation && HasTranslation(*name));

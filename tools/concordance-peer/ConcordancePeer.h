@@ -21,9 +21,14 @@ struct PeerOptions {
     PeerProtocol protocol = PeerProtocol::Parsons;
     std::optional<std::string> version;  // the protocol's own default when not given
     std::vector<std::string> translations{"KJV", "NIV", "NASB"};
+    std::optional<std::string> translationText;  // Parsons: the list as written; default joined by blanks
+    std::optional<std::string> numVersions;      // Logos: the NumVersions text; default the count
     bool rejectTranslation = false;
     bool rejectGoto = false;
     bool silent = false;
+    // Items (Logos) or command names (Parsons, such as GoTo) refused or left unanswered.
+    std::vector<std::string> refused;
+    std::vector<std::string> unanswered;
     int endAfter = 0;  // 0: never end a conversation
     std::string logFile;
 };
@@ -47,11 +52,13 @@ public:
 
 private:
     DdeAnswer Finish(const DdeConversationInfo& conversation, DdeAnswer answer);
+    // What the options say about a transaction on `name` before it is carried out, if anything.
+    std::optional<DdeAnswer> Overridden(const std::string& name) const;
     DdeAnswer ParsonsCommand(const std::string& command);
     bool HasTranslation(const std::string& name) const;
     std::string Version() const;
     void Log(const std::string& kind, const std::string& topic, const std::string& item,
-             const std::string& data, std::size_t bytes);
+             const std::string& data);
 
     PeerOptions options_;
     std::function<void(std::uint32_t)> endConversation_;
