@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "concordance/ScriptureLinks.h"
 #include "dialogs/TAboutLampstepDialog.h"
 #include "dialogs/TAboutPackagesDialog.h"
 #include "dialogs/TCalendar.h"
@@ -238,9 +239,12 @@ void TVerseWindow::CeCommand(TCommandEnabler& enabler) {
     else enabler.SetCheck(TCommandEnabler::Unchecked);
 }
 
-void TVerseWindow::CmLink(int /*id*/) {
-    // The scripture links talk to the concordance once they exist; until then the command
-    // does nothing.
+void TVerseWindow::CmLink(int id) {
+    const LinkKind kind = id == Menu::LinkMorning   ? LinkKind::Morning
+                          : id == Menu::LinkEvening ? LinkKind::Evening
+                          : id == Menu::LinkQuiz    ? LinkKind::Quiz
+                                                    : LinkKind::Verse;
+    SendScriptureLink(kind, state_.settings, state_.collection, app_.DdeInstance, slot_, MessageBoxOwnedBy(this));
 }
 
 void TVerseWindow::HideMenus() {

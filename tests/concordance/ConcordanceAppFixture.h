@@ -1,0 +1,80 @@
+#pragma once
+// The program's application object and reading window, headless, with DDE on a private bus:
+// packages written for the test, the concordance settings in LAMPSTEP.INI, real concordance
+// peers that log every transaction, and every message box recorded.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/system/Clock.h"
+#include "engine/ReadingState.h"
+#include "platform/testing/Harness.h"
+#include "tests/platform/dde/DdeTestSupport.h"
+#include "window/TLSApp.h"
+#include "window/TVerseWindow.h"
+
+namespace lampstep {
+// Readable boxes in failure messages.
+inline void PrintTo(const MessageBoxRequest& box, std::ostream* out) {
+    *out << "{\"" << box.text << "\", \"" << box.caption << "\", style 0x" << std::hex << box.style << std::dec
+         << (box.owner ? ", owned" : ", no owner") << "}";
+}
+}  // namespace lampstep
+
+namespace lampstep::testing {
+
+class ConcordanceAppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A package whose every day is `text`, then the marker and `trailer` when a marker is given.
+    void AddPackage(const std::string& file, const std::string& title, const std::string& text,
+                    char marker = 0, const std::string& trailer = {});
+    // The plan, quiz and verse packages the four Links commands use.
+    void AddLinkPackages();
+    void SetKey(const std::string& key, const std::string& value);
+    std::string Key(const std::string& key) const;
+    // Starts as the program's entry does, with the concordance settings given, and forgets the
+    // boxes of the start.
+    void Start(const std::string& server, const std::string& translation);
+
+    // A running peer with these options, logging to the file `log` of the scratch folder.
+    std::unique_ptr<Peer> StartPeer(std::vector<std::string> args, const std::string& log = "peer.log");
+    // A program on PATH that starts the peer when WinExec runs it.
+    void InstallPeerProgram(const std::string& name, const std::string& args, const std::string& log = "peer.log");
+    // The peer's log once it has `lines` lines (or after a generous bound).
+    std::vector<std::string> Log(std::size_t lines, const std::string& log = "peer.log");
+    std::string File(const std::string& name) const { return path_.File(name); }
+
+    // The box as the harness records it.
+    static MessageBoxRequest Box(const TWindow* owner, std::string text, std::string caption, unsigned style);
+
+    TVerseWindow& Verse() const { return *app_->GetVerseWindow(); }
+    ReadingState& State() { return state_; }
+    void Command(int id);
+
+    Harness harness_;
+
+private:
+    PrivateBus bus_;
+    PathFolder path_;
+    QTemporaryDir dir_;
+    FixedClock clock_ = FixedClock::OnDate(2026, 3, 2);
+    ReadingState state_;
+    std::unique_ptr<TLSApp> app_;
+};
+
+// The peer's log lines of the two protocols.
+std::string ConnectLine(const std::string& topic);
+std::string DisconnectLine(const std::string& topic);
+std::string ExecuteLine(const std::string& command, std::size_t block = 60);
+std::string RequestLine(const std::string& topic, const std::string& item);
+std::string PokeLine(const std::string& item, const std::string& text);
+
+}  // namespace lampstep::testing
