@@ -131,6 +131,11 @@ QDBusMessage CallAndWait(DWORD instance, const QDBusMessage& call, int timeoutMs
         if (!pending.isFinished()) loop.exec();
     }
     if (!pending.isFinished()) return call.createErrorReply(QDBusError::NoReply, QString());
+    // A server's signals that came in ahead of its reply (the conversation it ended first) are
+    // told before the caller hears how the call went, as they are when the wait runs.
+    if (Instance* current = FindInstance(instance)) {
+        QCoreApplication::sendPostedEvents(current->events.get(), QEvent::MetaCall);
+    }
     return pending.reply();
 }
 
