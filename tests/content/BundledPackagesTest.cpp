@@ -126,6 +126,22 @@ TEST(BundledPackages, WorldEnglishVersesFollowTheKingJamesDays) {
     EXPECT_GT(differing, 300) << "the translations read the same";
 }
 
+// With every bundled package switched on, each Links command still finds its own package first:
+// only the verse names a version the Daily Verse looks for, only the plan starts "Through the
+// Bible", only the quiz says "Bible Quiz".
+TEST(BundledPackages, OnlyTheirOwnPackageAnswersEachLinksCommand) {
+    const char* const versions[] = {"New International Version", "New American Standard", "New King James Version",
+                                    "King James Version", "Living Bible", "Amplified Bible"};
+    for (const auto* package : kAll) {
+        const std::string title = package->title;
+        bool namesVersion = false;
+        for (const char* version : versions) namesVersion |= title.find(version) != std::string::npos;
+        EXPECT_EQ(namesVersion, package == &kVerses) << title;
+        EXPECT_EQ(title.rfind("Through the Bible", 0) == 0, package == &kPlan) << title;
+        EXPECT_EQ(title.find("Bible Quiz") != std::string::npos, package == &kQuiz) << title;
+    }
+}
+
 // A saying of Solomon with its reference, and a note of its own every day.
 TEST(BundledPackages, ProverbsCarryTheirReferenceAndANote) {
     const std::regex reference(R"(.+[.?!] \(Proverbs (\d+):\d+\))");
