@@ -81,16 +81,24 @@ TEST(BundledPackages, EveryDayHasOneNodeOfTextUnderItsTitle) {
 }
 
 // Every day of the year, each Links command finds its package and a reference it can send.
+// Every bundled package switched on, in the order their files list: PLAN, PROVERBS, PSALTER,
+// QUIZ, VERSES, WEBVERSE. Each command finds its own package and cuts a reference from it.
 TEST(BundledPackages, EveryDayGivesEachLinksCommandAReference) {
+    const std::pair<LinkKind, const Bundled*> kinds[] = {
+        {LinkKind::Morning, &kPlan}, {LinkKind::Evening, &kPlan}, {LinkKind::Quiz, &kQuiz}, {LinkKind::Verse, &kVerses}};
     for (int day = 0; day < kDays; ++day) {
-        const DayCollection collection = {Read(kVerses, day), Read(kPlan, std::min(day, kPlanDays - 1)), Read(kQuiz, day)};
-        for (const LinkKind kind : {LinkKind::Morning, LinkKind::Evening, LinkKind::Quiz, LinkKind::Verse}) {
+        const DayCollection collection = {Read(kPlan, std::min(day, kPlanDays - 1)), Read(kProverbs, day), Read(kPsalter, day),
+                                          Read(kQuiz, day), Read(kVerses, day), Read(kWebVerses, day)};
+        for (const auto& [kind, owner] : kinds) {
             const PackageEntry* entry = FindLinkEntry(collection, kind);
             ASSERT_NE(entry, nullptr) << "day " << day;
+            EXPECT_EQ(entry->Title, owner->title) << "day " << day;
             const auto reference = CutReference(*entry, kind);
             EXPECT_TRUE(reference.has_value()) << "day " << day << " kind " << static_cast<int>(kind) << ": "
                                                << LinkSearchedText(*entry, kind);
         }
+        // The World English verse has the same reference layout, should it be the one sent.
+        EXPECT_EQ(CutReference(collection.back(), LinkKind::Verse), CutReference(collection[4], LinkKind::Verse)) << "day " << day;
     }
 }
 
