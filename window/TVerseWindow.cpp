@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "concordance/ScriptureLinks.h"
+#include "concordance/TDDESettingsDialog.h"
 #include "dialogs/TAboutLampstepDialog.h"
 #include "dialogs/TAboutPackagesDialog.h"
 #include "dialogs/TCalendar.h"
@@ -177,7 +178,7 @@ void TVerseWindow::CmCommand(int id) {
             if (state_.SettingsChanged) PostReload();
             break;
         }
-        // DDE opens its dialog here once it exists.
+        case Menu::Dde: TDDESettingsDialog(this, "DDESETTINGS", state_, app_.DdeInstance, slot_).Execute(); break;
         default: break;
     }
 }

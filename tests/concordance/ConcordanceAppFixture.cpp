@@ -1,6 +1,7 @@
 #include "tests/concordance/ConcordanceAppFixture.h"
 
 #include <filesystem>
+#include <regex>
 
 #include "concordance/ConcordanceProtocol.h"
 #include "engine/DaySelection.h"
@@ -109,6 +110,14 @@ std::string RequestLine(const std::string& topic, const std::string& item) {
 }
 std::string PokeLine(const std::string& item, const std::string& text) {
     return "POKE\tPassage\t" + item + "\t" + text + "\t" + std::to_string(text.size() + 1);
+}
+
+std::string BlockQueryLine(const std::string& command) { return ExecuteLine("[" + command + "(#)]", 40); }
+
+std::vector<std::string> WithoutBlockHandles(std::vector<std::string> log) {
+    static const std::regex handle(R"(\[(LoadProgVersion|LoadTranslations)\(\d+\)\])");
+    for (std::string& line : log) line = std::regex_replace(line, handle, "[$1(#)]");
+    return log;
 }
 
 }  // namespace lampstep::testing

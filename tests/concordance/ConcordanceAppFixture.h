@@ -13,6 +13,7 @@
 
 #include "platform/system/Clock.h"
 #include "engine/ReadingState.h"
+#include "platform/FrameWindow.h"
 #include "platform/testing/Harness.h"
 #include "tests/platform/dde/DdeTestSupport.h"
 #include "window/TLSApp.h"
@@ -56,6 +57,7 @@ protected:
     static MessageBoxRequest Box(const TWindow* owner, std::string text, std::string caption, unsigned style);
 
     TVerseWindow& Verse() const { return *app_->GetVerseWindow(); }
+    TFrameWindow& Frame() const { return *dynamic_cast<TFrameWindow*>(app_->GetMainWindow()); }
     ReadingState& State() { return state_; }
     void Command(int id);
 
@@ -76,5 +78,8 @@ std::string DisconnectLine(const std::string& topic);
 std::string ExecuteLine(const std::string& command, std::size_t block = 60);
 std::string RequestLine(const std::string& topic, const std::string& item);
 std::string PokeLine(const std::string& item, const std::string& text);
+// The shared-block queries of the settings dialog, with the block's handle written as #.
+std::string BlockQueryLine(const std::string& command);
+std::vector<std::string> WithoutBlockHandles(std::vector<std::string> log);
 
 }  // namespace lampstep::testing
