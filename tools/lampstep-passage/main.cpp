@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Codepage.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/profile/Profile.h"
 #include "tools/lampstep-passage/PassageBusObject.h"
@@ -23,13 +24,15 @@ namespace {
 
 const char* const kUsage =
     "Usage: lampstep-passage [--xiphos]\n"
+    "       lampstep-passage --translations\n"
     "Serves the DDE service lampstep-passage on the session bus as a concordance program that\n"
     "speaks the Parsons Technology protocol, with the Bible modules of the SWORD library: Lampstep's\n"
     "Links open the day's passages in its window.\n"
     "\n"
-    "  --xiphos   show each passage in a running Xiphos instead (its first verse); the same as\n"
-    "             Xiphos=1 in section [Passage] of ~/.config/lampstep/LAMPSTEP.INI\n"
-    "  --help     show this text\n"
+    "  --xiphos        show each passage in a running Xiphos instead (its first verse); the\n"
+    "                  same as Xiphos=1 in section [Passage] of ~/.config/lampstep/LAMPSTEP.INI\n"
+    "  --translations  print the translations it offers, as it lists them to Lampstep, and end\n"
+    "  --help          show this text\n"
     "\n"
     "It ends when its window is closed, or on SIGTERM.\n";
 
@@ -52,6 +55,11 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--translations") {
+            const SwordBible bible;
+            std::printf("%s\n", CodepageToUtf8(Codepage::kWindows1252, TranslationCatalog(bible.Modules()).ListText()).c_str());
             return 0;
         }
         if (arg != "--xiphos") {
