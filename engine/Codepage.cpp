@@ -78,6 +78,19 @@ std::string CodepageToUtf8(Codepage page, std::string_view bytes) {
     return out;
 }
 
+std::optional<std::string> Utf8ToCodepage(Codepage page, std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::optional<char32_t> c = DecodeUtf8(utf8, pos);
+        if (!c) return std::nullopt;
+        const std::optional<unsigned char> byte = UnicodeToCodepage(page, *c);
+        if (!byte) return std::nullopt;
+        out += static_cast<char>(*byte);
+    }
+    return out;
+}
+
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
     if (pos >= text.size()) return std::nullopt;
     const auto lead = static_cast<unsigned char>(text[pos]);

@@ -21,6 +21,10 @@ bool IsPrintableInCodepage(Codepage page, unsigned char byte);
 
 std::string CodepageToUtf8(Codepage page, std::string_view bytes);
 
+// The page's bytes for a UTF-8 text, or nothing when the text is malformed or holds a character
+// the page cannot hold.
+std::optional<std::string> Utf8ToCodepage(Codepage page, std::string_view utf8);
+
 // Appends c to out as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 

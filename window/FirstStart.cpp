@@ -1,6 +1,10 @@
 #include "window/FirstStart.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "engine/Codepage.h"
+#include "engine/Settings.h"
 
 namespace lampstep {
 
@@ -9,10 +13,43 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 640;
 constexpr int kMargin = 48;      // from the screen's top and right edges, clear of panels
 constexpr int kSmallest = 40;    // below this a saved side is refused at the next start
+
+// A listed name as the setting keeps it (Windows-1252, at most kTranslationMax characters).
+std::optional<std::string> TranslationSetting(std::string_view utf8) {
+    const std::optional<std::string> name = Utf8ToCodepage(Codepage::kWindows1252, utf8);
+    if (!name || name->size() > kTranslationMax) return std::nullopt;
+    for (const char c : *name) {
+        if (!IsPrintableInCodepage(Codepage::kWindows1252, static_cast<unsigned char>(c))) return std::nullopt;
+    }
+    return name;
+}
+
+// The KJV when listed (the bundled packages are the King James text), else the first.
+std::optional<std::string> PassageTranslation(std::string_view listed) {
+    std::optional<std::string> first;
+    std::size_t start = 0;
+    while ((start = listed.find_first_not_of(" \t\r\n", start)) != std::string_view::npos) {
+        const std::size_t end = std::min(listed.find_first_of(" \t\r\n", start), listed.size());
+        const std::optional<std::string> name = TranslationSetting(listed.substr(start, end - start));
+        start = end;
+        if (!name) continue;
+        std::string upper = *name;
+        for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        if (upper == "KJV") return name;
+        if (!first) first = name;
+    }
+    return first;
+}
+
 }  // namespace
 
-std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight) {
+std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight,
+                                              std::string_view passageTranslations) {
     std::vector<FirstStartKey> keys;
+    if (const std::optional<std::string> translation = PassageTranslation(passageTranslations)) {
+        keys.push_back({"ConcordanceServer", kPassageProgram});
+        keys.push_back({"ConcordanceTranslation", *translation});
+    }
     const int cx = std::min(kWidth, screenWidth - 2 * kMargin);
     const int cy = std::min(kHeight, screenHeight - 2 * kMargin);
     // A screen too small for margins keeps the rule for a missing placement: the whole screen.
@@ -22,8 +59,6 @@ std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight)
         keys.push_back({"cx", std::to_string(cx)});
         keys.push_back({"cy", std::to_string(cy)});
     }
-    // Where a concordance is found installed, name it here, so that the Links menu works from
-    // the start: ConcordanceServer and ConcordanceTranslation.
     return keys;
 }
 

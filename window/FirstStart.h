@@ -1,7 +1,10 @@
 #pragma once
 // The first LAMPSTEP.INI, written on the very first start, before which there is none: a small
-// window near the top right of the screen instead of the whole screen a missing placement gets.
+// window near the top right of the screen instead of the whole screen a missing placement gets,
+// and lampstep-passage as the concordance when it is installed with Bible translations, so that
+// the Links menu works without any set-up.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lampstep {
@@ -12,8 +15,17 @@ struct FirstStartKey {
     bool operator==(const FirstStartKey&) const = default;
 };
 
+// The concordance over the SWORD library that comes with Lampstep, and how it is asked for its
+// translations: it prints them (UTF-8, separated by blanks) and ends.
+inline constexpr const char* kPassageProgram = "lampstep-passage";
+inline constexpr const char* kPassageTranslationsOption = "--translations";
+
 // The keys of section Lampstep that the first file holds, for a screen of that size. Every other
 // key keeps its default (EveryStartup among them: on unless the user turns it off).
-std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight);
+// `passageTranslations` is what lampstep-passage printed, empty when it is not installed: when it
+// names a translation, lampstep-passage becomes the concordance, with the KJV when it is listed,
+// else the first that a setting can hold.
+std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight,
+                                              std::string_view passageTranslations = {});
 
 }  // namespace lampstep

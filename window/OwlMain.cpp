@@ -1,11 +1,13 @@
 #include "window/OwlMain.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/DaySelection.h"
 #include "engine/SettingsStore.h"
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
+#include "platform/system/ProgramOutput.h"
 #include "window/FirstStart.h"
 #include "window/StartupCheck.h"
 #include "window/TLSApp.h"
@@ -43,7 +45,11 @@ int OwlMain(int argc, char** argv, ReadingState& state) {
     // cannot decline (EveryStartup has its default, on), so nothing is written on a declined start.
     if (firstStart) {
         const auto file = state.SettingsFile();
-        for (const auto& [key, value] : FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)))
+        // Nothing when lampstep-passage is not installed or does not answer in time.
+        const std::string translations =
+            ProgramOutput(kPassageProgram, {kPassageTranslationsOption}, std::chrono::seconds(5)).value_or("");
+        for (const auto& [key, value] :
+             FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), translations))
             WritePrivateProfileString(kSettingsSection, key, value, file);
         LoadSettings(state);
     }

@@ -14,6 +14,7 @@
 #include "engine/PackageWriter.h"
 #include "engine/Settings.h"
 #include "platform/profile/Profile.h"
+#include "tests/tools/passage/ScratchSword.h"
 
 namespace lampstep {
 namespace {
@@ -129,45 +130,99 @@ TEST_F(ProgramProcess, TheToolkitsOwnOptionsAreIgnored) {
     }
 }
 
-// A new user: no settings and no package folder. The program makes the folder from the bundled
-// packages, writes a first LAMPSTEP.INI that opens a small window near the top right, and saves
-// that window's place at its end like any other.
+// A new user: no settings and no package folder, in a scratch home, the program started from
+// elsewhere as from a desktop menu. PATH is the folder given, or the session's own.
+class FirstStartRun {
+public:
+    explicit FirstStartRun(const fs::path& path = {}) {
+        if (!dir_.isValid() || bus_.Address().isEmpty()) return;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString((root_ / "config").string()));
+        env.insert("XDG_DATA_HOME", QString::fromStdString((root_ / "data").string()));
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus_.Address());
+        if (!path.empty()) env.insert("PATH", QString::fromStdString(path.string()));
+        program_.setProcessEnvironment(env);
+        program_.setWorkingDirectory(QString::fromStdString(root_.string()));
+        program_.start(LAMPSTEP_PROGRAM, {});
+        if (!program_.waitForStarted()) return;
+        // cy is the first file's last key.
+        WaitUntil([&] { return Written() || program_.waitForFinished(0); });
+    }
+    ~FirstStartRun() { End(); }
+
+    bool Written() const { return Key("cy") != "<missing>"; }
+    std::string Errors() { return program_.readAllStandardError().toStdString(); }
+    std::string Key(const char* name) const {
+        return GetPrivateProfileString(kSettingsSection, name, "<missing>", 64, ini_);
+    }
+    const fs::path& Packages() const { return packages_; }
+    // SIGTERM, as the session's end sends it; the exit code.
+    int End() {
+        if (program_.state() == QProcess::NotRunning) return program_.exitCode();
+        program_.terminate();
+        if (!program_.waitForFinished(30000)) return -1;
+        return program_.exitCode();
+    }
+
+private:
+    QTemporaryDir dir_;
+    const fs::path root_ = dir_.path().toStdString();
+    const fs::path packages_ = root_ / "data" / "lampstep";
+    const fs::path ini_ = root_ / "config" / "lampstep" / kSettingsFile;
+    PrivateBus bus_;
+    QProcess program_;
+};
+
+// The program makes the package folder from the bundled packages, writes a first LAMPSTEP.INI
+// that opens a small window near the top right, and saves that window's place at its end like
+// any other.
 TEST(FirstStart, FillsThePackageFolderAndOpensASmallWindow) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path root = dir.path().toStdString();
-    const fs::path packages = root / "data" / "lampstep";
-    const fs::path ini = root / "config" / "lampstep" / kSettingsFile;
-    PrivateBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty());
-
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "config").string()));
-    env.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));
-    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(QString::fromStdString(root.string()));
-    program.start(LAMPSTEP_PROGRAM, {});
-    ASSERT_TRUE(program.waitForStarted());
-    const auto key = [&](const char* name) { return GetPrivateProfileString(kSettingsSection, name, "<missing>", 64, ini); };
-    // cy is the first file's last key.
-    const auto written = [&] { return key("cy") != "<missing>"; };
-    WaitUntil([&] { return written() || program.waitForFinished(0); });
-    ASSERT_TRUE(written()) << program.readAllStandardError().toStdString();
-    const std::vector<std::string> first = {key("x"), key("y"), key("cx"), key("cy")};
-    EXPECT_EQ(key("y"), "48");
-    EXPECT_EQ(key("cx"), "480");
-    EXPECT_EQ(key("EveryStartup"), "<missing>") << "the first file keeps the default";
+    FirstStartRun run;
+    ASSERT_TRUE(run.Written()) << run.Errors();
+    const std::vector<std::string> first = {run.Key("x"), run.Key("y"), run.Key("cx"), run.Key("cy")};
+    EXPECT_EQ(run.Key("y"), "48");
+    EXPECT_EQ(run.Key("cx"), "480");
+    EXPECT_EQ(run.Key("EveryStartup"), "<missing>") << "the first file keeps the default";
     for (const char* bundled : {"VERSES.LSP", "PLAN.LSP", "QUIZ.LSP", "WEBVERSE.OFF", "PLANYEAR.LSR"})
-        EXPECT_TRUE(fs::is_regular_file(packages / bundled)) << bundled;
+        EXPECT_TRUE(fs::is_regular_file(run.Packages() / bundled)) << bundled;
 
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ((std::vector<std::string>{key("x"), key("y"), key("cx"), key("cy")}), first);
-    EXPECT_NE(key("LastStartup"), "<missing>");
+    EXPECT_EQ(run.End(), 0);
+    EXPECT_EQ((std::vector<std::string>{run.Key("x"), run.Key("y"), run.Key("cx"), run.Key("cy")}), first);
+    EXPECT_NE(run.Key("LastStartup"), "<missing>");
+}
+
+// Where lampstep-passage is installed and the SWORD library has Bible modules, the first start
+// names it as the concordance, with the KJV when there is one, so that Links works at once.
+TEST(FirstStart, NamesLampstepPassageWhenItHasTranslations) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const fs::path installed = fs::path(bin.path().toStdString()) / "installed";
+    const fs::path bare = fs::path(bin.path().toStdString()) / "bare";
+    fs::create_directories(installed);
+    fs::create_directories(bare);
+    fs::create_symlink(LAMPSTEP_PASSAGE, installed / "lampstep-passage");
+    struct Case {
+        std::vector<std::string> modules;
+        fs::path path;
+        const char* server;
+        const char* translation;
+    };
+    const Case cases[] = {
+        {{"WEB", "KJV"}, installed, "lampstep-passage", "KJV"},
+        {{"WEB"}, installed, "lampstep-passage", "WEB"},
+        {{}, installed, "<missing>", "<missing>"},    // no Bible to show
+        {{"KJV"}, bare, "<missing>", "<missing>"},    // not installed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.filename().string() + " with " + std::to_string(c.modules.size()) + " module(s)");
+        testing::ScratchSword sword(c.modules);
+        ASSERT_EQ(sword.Problem(), "");
+        FirstStartRun run(c.path);
+        ASSERT_TRUE(run.Written()) << run.Errors();
+        EXPECT_EQ(run.Key("ConcordanceServer"), c.server);
+        EXPECT_EQ(run.Key("ConcordanceTranslation"), c.translation);
+    }
 }
 
 }  // namespace

@@ -67,6 +67,31 @@ TEST(FirstStart, ASmallWindowNearTheTopRightThatThePlacementRuleKeeps) {
     EXPECT_TRUE(FirstStartSettings(0, 0).empty());
 }
 
+// lampstep-passage, when it printed translations, is named as the concordance, before the placement.
+TEST(FirstStart, NamesLampstepPassageWithTheKjvOrTheFirstTranslationASettingHolds) {
+    struct Case { const char* listed; const char* translation; };
+    const Case cases[] = {
+        {"KJV WEB\n", "KJV"},
+        {"WEB kjv", "kjv"},
+        {"WEB\n", "WEB"},
+        {"\tASV  WEB\r\n", "ASV"},
+        {"ABCDEFGHIJKLMNOPQRST WEB", "WEB"},      // 20 characters: longer than the setting
+        {"\xCE\x9B\xCE\xA7\xCE\xA7 WEB", "WEB"},  // not Windows-1252
+        {"\xFF\xFE WEB", "WEB"},                  // not UTF-8
+        {"N\xC3\x89V", "N\xC9V"},
+        {"", nullptr},
+        {" \n", nullptr},
+        {"\xCE\x9B\xCE\xA7\xCE\xA7\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed);
+        std::vector<FirstStartKey> expected;
+        if (c.translation) expected = {{"ConcordanceServer", "lampstep-passage"}, {"ConcordanceTranslation", c.translation}};
+        for (const FirstStartKey& placement : FirstStartSettings(1024, 768)) expected.push_back(placement);
+        EXPECT_EQ(FirstStartSettings(1024, 768, c.listed), expected);
+    }
+}
+
 TEST(StartupCheck, DeclinesOnlyEarlyInTheSessionOnTheSameDate) {
     const std::string today = "Sun Jan 5, 1997";
     struct Case { std::int16_t every; std::uint32_t ticks; std::string last; bool declined; bool read; };

@@ -17,17 +17,11 @@ std::string Folded(std::string_view text) {
 
 // The UTF-8 name as a client can keep it, or nothing.
 std::optional<std::string> ClientName(std::string_view utf8) {
-    std::string name;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::optional<char32_t> c = DecodeUtf8(utf8, pos);
-        if (!c) return std::nullopt;
-        const std::optional<unsigned char> byte = UnicodeToCodepage(Codepage::kWindows1252, *c);
-        if (!byte || *byte == ' ' || !IsPrintableInCodepage(Codepage::kWindows1252, *byte)) {
-            return std::nullopt;
-        }
-        name += static_cast<char>(*byte);
+    const std::optional<std::string> name = Utf8ToCodepage(Codepage::kWindows1252, utf8);
+    if (!name || name->empty() || name->size() > kTranslationNameMax) return std::nullopt;
+    for (const char c : *name) {
+        if (c == ' ' || !IsPrintableInCodepage(Codepage::kWindows1252, static_cast<unsigned char>(c))) return std::nullopt;
     }
-    if (name.empty() || name.size() > kTranslationNameMax) return std::nullopt;
     return name;
 }
 
