@@ -12,6 +12,12 @@ inline constexpr std::size_t kTitleMax = 40;
 inline constexpr std::size_t kTrailerMax = 255;
 inline constexpr std::size_t kFontNameMax = 59;    // as read from the profile
 
+// Trailer markers the program treats in their own way; any other marker is a plain trailer.
+inline constexpr char kTrailerNone = 0;          // the package has no trailers
+inline constexpr char kTrailerReference = '-';   // a verse's reference, kept with its dash and a blank
+inline constexpr char kTrailerAnswer = '\\';     // a quiz answer, drawn black on black until shown
+inline constexpr char kTrailerItalic = '~';      // drawn in italics
+
 // One chunk of an entry's text, at most kNodeTextMax characters (Windows-1252 bytes).
 struct TextNode {
     std::string text;
@@ -21,12 +27,12 @@ struct TextNode {
 using TextChain = std::vector<TextNode>;
 
 struct PackageEntry {
-    TextChain Text;            // never empty for a loaded entry; Text[0] is the first node
-    char TrailerKind = 0;      // the package's trailer marker; 0 = none
-    std::string Title;         // at most kTitleMax
-    std::string Trailer;       // at most kTrailerMax; empty when there is none
-    std::string FileName;      // lower case, with extension, whatever its length
-    std::string FontName;      // at most kFontNameMax
+    TextChain Text;                   // never empty for a loaded entry; Text[0] is the first node
+    char TrailerKind = kTrailerNone;  // the package's trailer marker
+    std::string Title;                // at most kTitleMax
+    std::string Trailer;              // at most kTrailerMax; empty when there is none
+    std::string FileName;             // lower case, with extension, whatever its length
+    std::string FontName;             // at most kFontNameMax
     std::int16_t FontSize = 10;
 };
 

@@ -33,11 +33,11 @@ bool WriteTextOutput(const std::filesystem::path& path, const std::string& text)
 
 std::string MarqueeText(const PackageEntry& entry) {
     std::string text = entry.Text.empty() ? std::string() : entry.Text.front().text;
-    if (entry.TrailerKind == '\\')
+    if (entry.TrailerKind == kTrailerAnswer)
         text += "...";
-    else if (entry.TrailerKind != 0)
+    else if (entry.TrailerKind != kTrailerNone)
         text += ' ';
-    if (entry.TrailerKind != 0) text += entry.Trailer;
+    if (entry.TrailerKind != kTrailerNone) text += entry.Trailer;
     return text;
 }
 

@@ -170,7 +170,7 @@ void SplitTrailer(TextChain& chain, char marker, std::string& trailer) {
         }
     }
     if (trailer.empty()) return;
-    if (marker == '-')
+    if (marker == kTrailerReference)
         trailer = "- " + trailer.substr(1);
     else
         trailer.erase(0, 1);
@@ -187,7 +187,7 @@ void ReadDayEntry(ReadingState& state, const std::filesystem::path& path, Packag
 
 void ReadDayEntry(ReadingState& state, const char* path, PackageEntry& entry, std::string* textOutput) {
     entry.Text.clear();
-    entry.TrailerKind = 0;
+    entry.TrailerKind = kTrailerNone;
     entry.Trailer.clear();
     entry.Title.clear();
 
@@ -225,15 +225,15 @@ void ReadDayEntry(ReadingState& state, const char* path, PackageEntry& entry, st
         RemoveControlBytes(node.text);
         if (header.kind == kOemKind) TranslateOem(node.text);
     }
-    if (header.marker != 0) SplitTrailer(chain, header.marker, entry.Trailer);
-    if (header.marker == '\\') state.QuizPresent = 1;
+    if (header.marker != kTrailerNone) SplitTrailer(chain, header.marker, entry.Trailer);
+    if (header.marker == kTrailerAnswer) state.QuizPresent = 1;
     entry.Title = header.Title(static_cast<std::size_t>(d) % header.titleCount);
 
     if (state.settings.SaveFile && textOutput != nullptr) {
         std::string& out = *textOutput;
         AppendTextLine(out, entry.Title);
         for (const auto& node : chain) out += node.text;
-        if (header.marker != 0) {
+        if (header.marker != kTrailerNone) {
             out += ' ';
             out += entry.Trailer;
         }

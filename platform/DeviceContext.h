@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/WinTypes.h"  // LOWORD and HIWORD take GetTextExtent apart
+
 namespace lampstep {
 
 using COLORREF = std::uint32_t;
@@ -77,8 +79,5 @@ public:
     virtual COLORREF SetBkColor(COLORREF color) = 0;
     virtual int SetBkMode(int mode) = 0;
 };
-
-inline int LOWORD(std::uint32_t v) { return static_cast<int>(v & 0xFFFF); }
-inline int HIWORD(std::uint32_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
 
 }  // namespace lampstep

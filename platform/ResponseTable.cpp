@@ -34,7 +34,7 @@ void TResponseTable::ListDoubleClick(int id, NotifyFn handler) {
 
 void TResponseTable::Size(SizeFn handler) {
     Message(WM_SIZE, [h = std::move(handler)](WPARAM w, LPARAM l) {
-        h(w, TSize{LoWord(static_cast<std::uint32_t>(l)), HiWord(static_cast<std::uint32_t>(l))});
+        h(w, TSize{LOWORD(static_cast<std::uint32_t>(l)), HIWORD(static_cast<std::uint32_t>(l))});
     });
 }
 
@@ -46,13 +46,13 @@ void TResponseTable::LButtonDblClk(MouseFn handler) {
     Message(WM_LBUTTONDBLCLK, [h = std::move(handler)](WPARAM w, LPARAM l) {
         const auto u = static_cast<std::uint32_t>(l);
         // Coordinates are signed 16-bit values.
-        h(w, TPoint{static_cast<std::int16_t>(LoWord(u)), static_cast<std::int16_t>(HiWord(u))});
+        h(w, TPoint{static_cast<std::int16_t>(LOWORD(u)), static_cast<std::int16_t>(HIWORD(u))});
     });
 }
 
 void TResponseTable::VScroll(ScrollFn handler) {
     Message(WM_VSCROLL, [h = std::move(handler)](WPARAM w, LPARAM l) {
-        h(w, static_cast<std::int16_t>(LoWord(static_cast<std::uint32_t>(l))));
+        h(w, static_cast<std::int16_t>(LOWORD(static_cast<std::uint32_t>(l))));
     });
 }
 

@@ -16,8 +16,8 @@ constexpr LPARAM MAKELPARAM(int low, int high) {
     return static_cast<LPARAM>((static_cast<std::uint32_t>(low) & 0xFFFFu) |
                                ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16));
 }
-constexpr int LoWord(std::uint32_t v) { return static_cast<int>(v & 0xFFFFu); }
-constexpr int HiWord(std::uint32_t v) { return static_cast<int>((v >> 16) & 0xFFFFu); }
+constexpr int LOWORD(std::uint32_t v) { return static_cast<int>(v & 0xFFFFu); }
+constexpr int HIWORD(std::uint32_t v) { return static_cast<int>((v >> 16) & 0xFFFFu); }
 
 // Messages the framework dispatches to response tables.
 inline constexpr UINT WM_DESTROY = 0x0002;

@@ -299,7 +299,7 @@ bool TWindow::KillTimer(UINT timerId) { return lampstep::KillTimer(this, timerId
 
 LRESULT TWindow::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COMMAND) {
-        const int notify = HiWord(static_cast<std::uint32_t>(lParam));
+        const int notify = HIWORD(static_cast<std::uint32_t>(lParam));
         if (!RouteCommand(wParam, notify)) DefaultMessage(msg, wParam, lParam);
         return 0;
     }
@@ -315,7 +315,7 @@ LRESULT TWindow::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TWindow::DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_VSCROLL && scroller_)
-        scroller_->VScroll(wParam, static_cast<std::int16_t>(LoWord(static_cast<std::uint32_t>(lParam))));
+        scroller_->VScroll(wParam, static_cast<std::int16_t>(LOWORD(static_cast<std::uint32_t>(lParam))));
     else if (msg == WM_CLOSE)
         CloseWindow();
 }

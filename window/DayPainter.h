@@ -25,11 +25,6 @@ inline constexpr COLORREF kAnswerShownColour = RGB(255, 255, 255);
 // This package's title is drawn in whatever font was current before its own.
 inline constexpr std::string_view kGreekTextTitle = "Greek Text";
 
-inline constexpr char kTrailerNone = 0;
-inline constexpr char kTrailerReference = '-';
-inline constexpr char kTrailerAnswer = '\\';
-inline constexpr char kTrailerItalic = '~';
-
 struct PaintOptions {
     bool JustifyText = true;
     bool BlankLines = false;

@@ -8,6 +8,7 @@
 #include "platform/Scroller.h"
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
+#include "window/DayPainter.h"
 #include "window/FramePlacement.h"
 #include "window/TVerseWindow.h"
 
@@ -16,10 +17,8 @@ namespace lampstep {
 namespace {
 
 constexpr const char* kFrameCaption = "Lampstep";
-constexpr const char* kMenuName = "DDEMENU";
 constexpr int kAcceleratorTable = 1;
 constexpr int kAppIcon = 1;
-constexpr int kScrollUnitPixels = 4;
 
 TVerseWindow* g_callbackWindow = nullptr;
 
@@ -47,7 +46,7 @@ void TLSApp::InitMainWindow() {
     auto frame = std::make_unique<TFrameWindow>(nullptr, kFrameCaption, std::move(verse), false);
 
     verseWindow_->Attr.Style |= WS_VSCROLL;
-    verseWindow_->SetScroller(std::make_unique<TScroller>(verseWindow_, 0, kScrollUnitPixels, 0, 0));
+    verseWindow_->SetScroller(std::make_unique<TScroller>(verseWindow_, 0, kScrollUnit, 0, 0));
 
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);

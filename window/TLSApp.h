@@ -9,6 +9,9 @@ namespace lampstep {
 
 class TVerseWindow;
 
+// The frame's menu resource.
+inline constexpr const char* kMenuName = "DDEMENU";
+
 class TLSApp : public TApplication {
 public:
     TLSApp(ReadingState& state, int argc = 0, char** argv = nullptr);

@@ -33,7 +33,6 @@ namespace lampstep {
 using namespace ids;
 
 namespace {
-constexpr const char* kMenuName = "DDEMENU";
 constexpr const char* kHelpFile = "Lampstep.hlp";
 }  // namespace
 

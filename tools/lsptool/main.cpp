@@ -87,7 +87,6 @@ constexpr const char* kTodayHelp =
     "                      not under the Random quote method, which has no day steps\n"
     "  --answers           print the quiz answers\n";
 
-constexpr char kQuizMarker = '\\';  // the trailer marker of a quiz answer
 constexpr const char* kHiddenAnswer = "[answer hidden: lsptool today --answers]";
 
 int Fail(const std::string& message) {
@@ -268,8 +267,8 @@ int RunToday(const std::vector<std::string>& args) {
         out += entry.Title + "\n";
         for (const auto& node : entry.Text) out += node.text;
         // The window keeps a quiz answer hidden until asked for; so does the terminal.
-        const bool hidden = entry.TrailerKind == kQuizMarker && !showAnswers && !entry.Trailer.empty();
-        if (entry.TrailerKind != 0) out += " " + (hidden ? std::string(kHiddenAnswer) : entry.Trailer);
+        const bool hidden = entry.TrailerKind == kTrailerAnswer && !showAnswers && !entry.Trailer.empty();
+        if (entry.TrailerKind != kTrailerNone) out += " " + (hidden ? std::string(kHiddenAnswer) : entry.Trailer);
         out += "\n";
     }
     std::cout << CodepageToUtf8(Codepage::kWindows1252, out);
