@@ -2,16 +2,11 @@
 
 #include <array>
 
+#include "platform/text/Windows1252Table.h"
+
 namespace lampstep {
 
 namespace {
-
-// Windows-1252 0x80 to 0x9F; 0 marks the undefined ones.
-constexpr std::array<char32_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
 
 // Code page 437, 0x80 to 0xFF.
 constexpr std::array<char32_t, 128> kCp437High = {
@@ -30,21 +25,22 @@ constexpr std::array<char32_t, 128> kCp437High = {
 }  // namespace
 
 char32_t CodepageToUnicode(Codepage page, unsigned char byte) {
-    if (byte < 0x80) return byte;
-    if (page == Codepage::kCp437) return kCp437High[byte - 0x80];
-    if (byte >= 0xA0) return byte;
-    const char32_t c = kWindows1252High[byte - 0x80];
-    return c != 0 ? c : byte;
+    if (page == Codepage::kWindows1252) return Windows1252ToUnicode(byte);
+    return byte < 0x80 ? byte : kCp437High[byte - 0x80];
 }
 
 bool IsPrintableInCodepage(Codepage page, unsigned char byte) {
     if (byte < 0x20 || byte == 0x7F) return false;
-    if (byte < 0x80 || page == Codepage::kCp437 || byte >= 0xA0) return true;
-    return kWindows1252High[byte - 0x80] != 0;
+    return page == Codepage::kCp437 || IsDefinedInWindows1252(byte);
 }
 
 std::optional<unsigned char> UnicodeToCodepage(Codepage page, char32_t c) {
     if (c < 0x80) return static_cast<unsigned char>(c);
+    if (page == Codepage::kWindows1252) {
+        const std::optional<unsigned char> byte = UnicodeToWindows1252(c);
+        if (byte && IsDefinedInWindows1252(*byte)) return byte;
+        return std::nullopt;
+    }
     for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
         if (IsPrintableInCodepage(page, static_cast<unsigned char>(byte)) &&
             CodepageToUnicode(page, static_cast<unsigned char>(byte)) == c)

@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/Windows1252Table.h"
+
 namespace lampstep {
 
 // Every byte has a character: the five bytes that Windows-1252 leaves undefined map to the
 // control characters of the same value, as Windows itself converts them.
 QString FromWindows1252(std::string_view text);
-char16_t Windows1252ToUnicode(unsigned char c);
 
 // Empty when some character has no Windows-1252 byte.
 std::optional<std::string> ToWindows1252(const QString& text);
