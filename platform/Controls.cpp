@@ -19,8 +19,9 @@ namespace {
 
 QListWidget* ListOf(QWidget* w) { return qobject_cast<QListWidget*>(w); }
 
-// Case-insensitive comparison as list boxes sort: by the lower-case text.
-int CompareNoCase(const QString& a, const QString& b) {
+// The order of a sorted list box: Qt's case-insensitive comparison of the texts as shown, which
+// also folds letters beyond Windows-1252; not the comparison of names (Windows1252Case.h).
+int ListBoxOrder(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
@@ -113,7 +114,7 @@ int TListBox::AddString(std::string_view text) {
         int low = 0, high = list->count();
         while (low < high) {
             const int mid = (low + high) / 2;
-            if (CompareNoCase(list->item(mid)->text(), item) <= 0) low = mid + 1;
+            if (ListBoxOrder(list->item(mid)->text(), item) <= 0) low = mid + 1;
             else high = mid;
         }
         index = low;

@@ -6,20 +6,13 @@
 #include <string>
 
 #include "platform/Resources.h"
+#include "platform/text/Windows1252Case.h"
 
 static void InitLampstepResources() { Q_INIT_RESOURCE(lampstep_resources); }
 
 namespace lampstep {
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 ResourceScript LoadAll() {
     InitLampstepResources();
@@ -51,13 +44,13 @@ const ResourceScript& BuiltInResources() {
 
 const MenuResource* FindMenuResource(std::string_view name) {
     for (const auto& [key, menu] : BuiltInResources().menus)
-        if (SameName(key, name)) return &menu;
+        if (Windows1252EqualNoCase(key, name)) return &menu;
     return nullptr;
 }
 
 const DialogResource* FindDialogResource(std::string_view name) {
     for (const auto& [key, dialog] : BuiltInResources().dialogs)
-        if (SameName(key, name)) return &dialog;
+        if (Windows1252EqualNoCase(key, name)) return &dialog;
     return nullptr;
 }
 

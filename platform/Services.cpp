@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include "platform/Hooks.h"
 #include "platform/WidgetsInternal.h"
 #include "platform/Window.h"
+#include "platform/system/DosDirectory.h"
 
 namespace lampstep {
 
@@ -225,19 +227,19 @@ UrlOpener SetUrlOpener(UrlOpener opener) { return std::exchange(Opener(), std::m
 
 bool WinHelp(TWindow* /*window*/, std::string_view file, UINT command, DWORD /*data*/) {
     if (command == HELP_QUIT) return true;
-    QString name = QFileInfo(ToQt(file)).completeBaseName() + QStringLiteral(".html");
+    const std::string name =
+        QFile::encodeName(QFileInfo(ToQt(file)).completeBaseName() + QStringLiteral(".html")).toStdString();
     QStringList folders;
     if (const char* dir = std::getenv("LAMPSTEP_HELP_DIR"); dir && *dir) folders << QString::fromLocal8Bit(dir);
     const QString programDir = QCoreApplication::applicationDirPath();
     folders << programDir << programDir + QStringLiteral("/../share/lampstep") << QDir::currentPath();
     for (const QString& folder : folders) {
         // Help files are found whatever the case of their name, as on DOS.
-        const QDir dir(folder);
-        QString found;
-        for (const QString& m : dir.entryList(QDir::Files | QDir::Readable, QDir::Name))
-            if (found.isEmpty() && m.compare(name, Qt::CaseInsensitive) == 0) found = m;
-        if (found.isEmpty()) continue;
-        const QUrl url = QUrl::fromLocalFile(QFileInfo(dir.filePath(found)).canonicalFilePath());
+        const auto found = FindFileNoCase(QFile::encodeName(folder).toStdString(), name);
+        if (!found) continue;
+        const QFileInfo help(QFile::decodeName(QByteArray::fromStdString(found->string())));
+        if (!help.isReadable()) continue;
+        const QUrl url = QUrl::fromLocalFile(help.canonicalFilePath());
         if (Opener()) return Opener()(url.toString().toStdString());
         return QDesktopServices::openUrl(url);
     }

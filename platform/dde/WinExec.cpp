@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/dde/DdeBusName.h"
+#include "platform/system/DosDirectory.h"
 #include "platform/text/Windows1252.h"
 #include "platform/dde/SessionBus.h"
 
@@ -51,14 +52,6 @@ std::optional<std::string> SearchPath(const std::string& file) {
     }
 }
 
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 bool Running(qint64 pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 }  // namespace
@@ -72,7 +65,7 @@ unsigned WinExec(std::string_view name, int /*show*/) {
         return QFile::encodeName(FromWindows1252(text)).toStdString();
     };
     std::optional<std::string> program = SearchPath(fileName(name));
-    if (!program) program = SearchPath(fileName(LowerAscii(name)));
+    if (!program) program = SearchPath(fileName(LowerCaseName(name)));
     if (!program) return WINEXEC_FILE_NOT_FOUND;
 
     qint64 pid = 0;

@@ -28,12 +28,6 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-std::string Fold(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(Windows1252ToUpper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         return value.substr(1, value.size() - 2);
@@ -183,14 +177,6 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view contents)
 
 namespace profile_detail {
 
-bool ProfileNamesEqual(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Windows1252ToUpper(static_cast<unsigned char>(x)) ==
-                      Windows1252ToUpper(static_cast<unsigned char>(y));
-           });
-}
-
 int ParseProfileInt(std::string_view text, int defaultValue) {
     text = Trim(text);
     if (text.empty()) return defaultValue;
@@ -218,7 +204,7 @@ std::string SetProfileValue(std::string_view contents, std::string_view section,
     std::size_t sectionLine = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line line = Classify(lines[i]);
-        if (line.kind == Line::kSection && ProfileNamesEqual(line.name, section)) {
+        if (line.kind == Line::kSection && Windows1252EqualNoCase(line.name, section)) {
             sectionLine = i;
             break;
         }
@@ -233,7 +219,7 @@ std::string SetProfileValue(std::string_view contents, std::string_view section,
         for (std::size_t i = sectionLine + 1; i < lines.size(); ++i) {
             const Line line = Classify(lines[i]);
             if (line.kind == Line::kSection) break;
-            if (line.kind == Line::kKey && ProfileNamesEqual(line.name, key)) {
+            if (line.kind == Line::kKey && Windows1252EqualNoCase(line.name, key)) {
                 lines[i] = std::string(line.name) + "=" + std::string(value);
                 replaced = true;
                 break;
@@ -268,10 +254,10 @@ ProfileSnapshot ProfileSnapshot::Parse(std::string_view contents) {
     for (auto raw : SplitLines(contents)) {
         const Line line = Classify(raw);
         if (line.kind == Line::kSection) {
-            section = Fold(line.name);
+            section = Windows1252UpperCase(line.name);
             inSection = true;
         } else if (line.kind == Line::kKey && inSection) {
-            snapshot.entries_.push_back({section, Fold(line.name), std::string(Unquote(line.value))});
+            snapshot.entries_.push_back({section, Windows1252UpperCase(line.name), std::string(Unquote(line.value))});
         }
     }
     return snapshot;

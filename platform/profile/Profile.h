@@ -68,7 +68,6 @@ int ParseProfileInt(std::string_view text, int defaultValue);
 // contents with key set to value; the text of a whole file, lines ending in CR LF.
 std::string SetProfileValue(std::string_view contents, std::string_view section,
                             std::string_view key, std::string_view value);
-bool ProfileNamesEqual(std::string_view a, std::string_view b);
 }  // namespace profile_detail
 
 }  // namespace lampstep

@@ -12,23 +12,17 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/DialogInternal.h"
 #include "platform/Hooks.h"
 #include "platform/Menu.h"
 #include "platform/WidgetsInternal.h"
 #include "platform/dde/GlobalMemory.h"
+#include "platform/text/Windows1252Case.h"
 
 namespace lampstep {
 
 namespace {
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 MenuItemState StateOf(const TMenu& menu, int pos) {
     MenuItemState item;
@@ -155,7 +149,7 @@ Harness::Harness() {
     SetModalDriver([this](TDialog& dialog) {
         ProcessPendingMessages();
         DialogRun run{dialog.TemplateName(), -1, false};
-        auto it = scripts_.find(Upper(dialog.TemplateName()));
+        auto it = scripts_.find(Windows1252UpperCase(dialog.TemplateName()));
         if (it != scripts_.end() && !it->second.empty() && dialog.IsWindow()) {
             auto script = std::move(it->second.front());
             it->second.pop_front();
@@ -192,7 +186,7 @@ Harness::~Harness() {
 }
 
 void Harness::OnDialog(std::string_view templateName, std::function<void(DialogDriver&)> script) {
-    scripts_[Upper(templateName)].push_back(std::move(script));
+    scripts_[Windows1252UpperCase(templateName)].push_back(std::move(script));
 }
 
 void Harness::RunPending() { ProcessPendingMessages(); }

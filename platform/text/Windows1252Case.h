@@ -1,7 +1,11 @@
 #pragma once
 // Letter case in Windows-1252, as the system's own upper-casing folds it: names that compare
-// without regard to case (profile sections and keys, DDE service names) fold through this.
-// Plain C++, so that the Qt-free parts of the program share it.
+// without regard to case (profile sections and keys, resource names, DDE service, topic and item
+// names) fold through this. Plain C++, so that the Qt-free parts of the program share it.
+// File names are another matter: they fold A to Z only (platform/system/DosDirectory.h).
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace lampstep {
 
@@ -17,6 +21,20 @@ constexpr unsigned char Windows1252ToUpper(unsigned char c) {
         case 0xFF: return 0x9F;  // ÿ
         default: return c;
     }
+}
+
+inline std::string Windows1252UpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(Windows1252ToUpper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Whether two names are the same but for the case of their letters.
+constexpr bool Windows1252EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Windows1252ToUpper(static_cast<unsigned char>(x)) ==
+                      Windows1252ToUpper(static_cast<unsigned char>(y));
+           });
 }
 
 }  // namespace lampstep

@@ -9,6 +9,7 @@
 
 #include "platform/dde/Ddeml.h"
 #include "platform/dde/GlobalMemory.h"
+#include "platform/text/Windows1252Case.h"
 
 namespace lampstep {
 
@@ -37,15 +38,6 @@ const char* const kPeerUsage =
     "It prints one line when it is ready and runs until it is stopped.\n";
 
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // The text of a CF_TEXT block: up to its first NUL.
 std::string UpToNul(const std::string& data) { return data.substr(0, data.find('\0')); }
@@ -139,7 +131,8 @@ Result<PeerOptions> ParsePeerOptions(const std::vector<std::string>& args) {
             } else {
                 char* end = nullptr;
                 const long n = std::strtol(v->c_str(), &end, 10);
-                if (v->empty() || *end != '\0' || n < 1 || n > 1000000) return Error("--end-after needs a count from 1");
+                if (v->empty() || *end != '\0' || n < 1 || n > 1000000)
+                    return Error("--end-after needs a count from 1");
                 options.endAfter = static_cast<int>(n);
             }
         } else if (arg == "--reject-translation") {
@@ -167,7 +160,7 @@ std::string ConcordancePeer::Version() const {
 
 bool ConcordancePeer::HasTranslation(const std::string& name) const {
     for (const std::string& t : options_.translations) {
-        if (EqualNoCase(t, name)) return true;
+        if (Windows1252EqualNoCase(t, name)) return true;
     }
     return false;
 }
@@ -189,7 +182,7 @@ void ConcordancePeer::Log(const std::string& kind, const std::string& topic, con
 std::optional<DdeAnswer> ConcordancePeer::Overridden(const std::string& name) const {
     auto listed = [&name](const std::vector<std::string>& names) {
         for (const std::string& n : names)
-            if (EqualNoCase(n, name)) return true;
+            if (Windows1252EqualNoCase(n, name)) return true;
         return false;
     };
     if (options_.silent || listed(options_.unanswered)) return DdeAnswer::NoAnswer;
@@ -200,9 +193,10 @@ std::optional<DdeAnswer> ConcordancePeer::Overridden(const std::string& name) co
 bool ConcordancePeer::AcceptTopic(const std::string& topic) {
     bool served = false;
     if (options_.protocol == PeerProtocol::Logos) {
-        served = EqualNoCase(topic, "System") || EqualNoCase(topic, "Data") || EqualNoCase(topic, "Passage");
+        served = Windows1252EqualNoCase(topic, "System") || Windows1252EqualNoCase(topic, "Data") ||
+                 Windows1252EqualNoCase(topic, "Passage");
     } else {
-        served = EqualNoCase(topic, "Verses");
+        served = Windows1252EqualNoCase(topic, "Verses");
     }
     Log(served ? "CONNECT" : "REFUSED-TOPIC", topic, "", "");
     return served;
@@ -228,12 +222,12 @@ DdeAnswer ConcordancePeer::Request(const DdeConversationInfo& conversation, cons
     if (const auto answer = Overridden(item)) return Finish(conversation, *answer);
     std::optional<std::string> text;
     if (options_.protocol == PeerProtocol::Logos && format == CF_TEXT) {
-        if (EqualNoCase(conversation.topic, "System") && EqualNoCase(item, "Version")) {
+        if (Windows1252EqualNoCase(conversation.topic, "System") && Windows1252EqualNoCase(item, "Version")) {
             text = Version();
-        } else if (EqualNoCase(conversation.topic, "Data") && EqualNoCase(item, "NumVersions")) {
+        } else if (Windows1252EqualNoCase(conversation.topic, "Data") && Windows1252EqualNoCase(item, "NumVersions")) {
             text = options_.numVersions.value_or(std::to_string(options_.translations.size()));
-        } else if (EqualNoCase(conversation.topic, "Data") && item.size() > 6 &&
-                   EqualNoCase(item.substr(0, 6), "VerAbr")) {
+        } else if (Windows1252EqualNoCase(conversation.topic, "Data") && item.size() > 6 &&
+                   Windows1252EqualNoCase(item.substr(0, 6), "VerAbr")) {
             const std::string digits = item.substr(6);
             if (digits.size() <= 6 && digits.find_first_not_of("0123456789") == std::string::npos) {
                 const std::size_t i = std::stoul(digits);
@@ -252,9 +246,9 @@ DdeAnswer ConcordancePeer::Poke(const DdeConversationInfo& conversation, const s
     if (const auto answer = Overridden(item)) return Finish(conversation, *answer);
     bool done = false;
     if (options_.protocol == PeerProtocol::Logos && format == CF_TEXT &&
-        EqualNoCase(conversation.topic, "Passage")) {
-        if (EqualNoCase(item, "CurVer")) done = !options_.rejectTranslation && HasTranslation(text);
-        else if (EqualNoCase(item, "CurRef")) done = !options_.rejectGoto && !text.empty();
+        Windows1252EqualNoCase(conversation.topic, "Passage")) {
+        if (Windows1252EqualNoCase(item, "CurVer")) done = !options_.rejectTranslation && HasTranslation(text);
+        else if (Windows1252EqualNoCase(item, "CurRef")) done = !options_.rejectGoto && !text.empty();
     }
     return Finish(conversation, done ? DdeAnswer::Acknowledged : DdeAnswer::Refused);
 }
