@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kWeekdayNames[7] = {"Sun ", "Mon ", "Tue ", "Wed ", "Thu ", "Fri ", "Sat "};
 constexpr const char* kMonthNames[12] = {"Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ",
                                          "Jul ", "Aug ", "Sep ", "Oct ", "Nov ", "Dec "};
-constexpr const char* kIncrementKey = "IncrementNum";
 
 // n brought into 0 to 365, as adding or subtracting 366 until it fits would.
 std::int16_t WrapDay(long long n) {
@@ -58,9 +57,9 @@ std::int16_t DateDayIndex(const ReadingState& state) {
 std::int16_t IncrementDayIndex(ReadingState& state) {
     if (state.Navigating) return WrapDay(static_cast<long long>(state.LastIncrement) + state.DayOffset);
     // Only a hand-edited file holds a value outside 0 to 365; it is wrapped like any other step.
-    const std::int16_t n = WrapDay(GetPrivateProfileInt(kSettingsSection, kIncrementKey, 0, state.SettingsFile()));
+    const std::int16_t n = WrapDay(GetPrivateProfileInt(kSettingsSection, kKeyIncrementNum, 0, state.SettingsFile()));
     const std::int16_t next = WrapDay(n + 1);
-    WritePrivateProfileString(kSettingsSection, kIncrementKey, std::to_string(next), state.SettingsFile());
+    WritePrivateProfileString(kSettingsSection, kKeyIncrementNum, std::to_string(next), state.SettingsFile());
     state.LastIncrement = n;
     return n;
 }

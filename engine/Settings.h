@@ -18,6 +18,32 @@ inline constexpr std::size_t kTranslationMax = 19;
 inline constexpr const char* kSettingsSection = "Lampstep";
 inline constexpr const char* kSettingsFile = "LAMPSTEP.INI";
 
+// The keys of section Lampstep. The options, one per field of Settings:
+inline constexpr const char* kKeyQuoteMethod = "QuoteMethod";
+inline constexpr const char* kKeyPlanOffset = "PlanOffset";
+inline constexpr const char* kKeyEveryStartup = "EveryStartup";
+inline constexpr const char* kKeyHideMenu = "HideMenu";
+inline constexpr const char* kKeyJustifyText = "JustifyText";
+inline constexpr const char* kKeySaveFile = "SaveFile";
+inline constexpr const char* kKeyUpdateDaily = "UpdateDaily";
+inline constexpr const char* kKeyTopmost = "Topmost";
+inline constexpr const char* kKeyBlankLines = "BlankLines";
+inline constexpr const char* kKeyScreenSaver = "ScreenSaver";
+inline constexpr const char* kKeySaverTitle = "SaverTitle";
+inline constexpr const char* kKeyConcordanceServer = "ConcordanceServer";
+inline constexpr const char* kKeyConcordanceTranslation = "ConcordanceTranslation";
+// What the program keeps between runs: the Increment method's next day, the date of the last
+// start, the frame's outer rectangle.
+inline constexpr const char* kKeyIncrementNum = "IncrementNum";
+inline constexpr const char* kKeyLastStartup = "LastStartup";
+inline constexpr const char* kKeyFrameX = "x";
+inline constexpr const char* kKeyFrameY = "y";
+inline constexpr const char* kKeyFrameWidth = "cx";
+inline constexpr const char* kKeyFrameHeight = "cy";
+// A package's font: its lower-case file name followed by one of these.
+inline constexpr const char* kKeyFontNameSuffix = "_fontname";
+inline constexpr const char* kKeyFontSizeSuffix = "_fontsize";
+
 struct Settings {
     std::int16_t QuoteMethod = kQuoteDate;
     std::int16_t PlanOffset = 0;

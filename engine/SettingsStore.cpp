@@ -17,6 +17,20 @@ std::int16_t ToInt16(int value) {
     return static_cast<std::int16_t>(std::clamp(value, static_cast<int>(INT16_MIN), static_cast<int>(INT16_MAX)));
 }
 
+struct FlagKey {
+    const char* key;
+    std::int16_t Settings::*field;
+    int defaultValue;
+};
+
+// The on/off options, in the order they are read and listed.
+constexpr FlagKey kFlagKeys[] = {
+    {kKeyEveryStartup, &Settings::EveryStartup, 1}, {kKeyHideMenu, &Settings::HideMenu, 0},
+    {kKeyJustifyText, &Settings::JustifyText, 1},   {kKeySaveFile, &Settings::SaveFile, 0},
+    {kKeyUpdateDaily, &Settings::UpdateDaily, 1},   {kKeyTopmost, &Settings::Topmost, 0},
+    {kKeyBlankLines, &Settings::BlankLines, 0},     {kKeyScreenSaver, &Settings::ScreenSaver, 0},
+};
+
 }  // namespace
 
 const char* QuoteMethodName(std::int16_t method) {
@@ -30,46 +44,30 @@ const char* QuoteMethodName(std::int16_t method) {
 std::string SettingsAsText(const Settings& s) {
     std::string text;
     const auto line = [&](const char* key, const std::string& value) { text += std::string(key) + "=" + value + "\n"; };
-    line("EveryStartup", std::to_string(s.EveryStartup));
-    line("HideMenu", std::to_string(s.HideMenu));
-    line("JustifyText", std::to_string(s.JustifyText));
-    line("SaveFile", std::to_string(s.SaveFile));
-    line("UpdateDaily", std::to_string(s.UpdateDaily));
-    line("Topmost", std::to_string(s.Topmost));
-    line("BlankLines", std::to_string(s.BlankLines));
-    line("ScreenSaver", std::to_string(s.ScreenSaver));
-    line("ConcordanceServer", s.ConcordanceServer);
-    line("ConcordanceTranslation", s.ConcordanceTranslation);
-    line("SaverTitle", s.SaverTitle);
-    line("PlanOffset", std::to_string(s.PlanOffset));
-    line("QuoteMethod", QuoteMethodName(s.QuoteMethod));
+    for (const FlagKey& flag : kFlagKeys) line(flag.key, std::to_string(s.*flag.field));
+    line(kKeyConcordanceServer, s.ConcordanceServer);
+    line(kKeyConcordanceTranslation, s.ConcordanceTranslation);
+    line(kKeySaverTitle, s.SaverTitle);
+    line(kKeyPlanOffset, std::to_string(s.PlanOffset));
+    line(kKeyQuoteMethod, QuoteMethodName(s.QuoteMethod));
     return text;
 }
 
 void LoadSettings(ReadingState& state) {
     const ProfileSnapshot ini = ProfileSnapshot::Read(state.SettingsFile());
     Settings& s = state.settings;
-    const auto flag = [&](const char* key, int defaultValue) {
-        return ToInt16(ini.GetInt(kSettingsSection, key, defaultValue));
-    };
-    s.EveryStartup = flag("EveryStartup", 1);
-    s.HideMenu = flag("HideMenu", 0);
-    s.JustifyText = flag("JustifyText", 1);
-    s.SaveFile = flag("SaveFile", 0);
-    s.UpdateDaily = flag("UpdateDaily", 1);
-    s.Topmost = flag("Topmost", 0);
-    s.BlankLines = flag("BlankLines", 0);
-    s.ScreenSaver = flag("ScreenSaver", 0);
+    for (const FlagKey& flag : kFlagKeys)
+        s.*flag.field = ToInt16(ini.GetInt(kSettingsSection, flag.key, flag.defaultValue));
 
-    s.ConcordanceServer = ini.GetString(kSettingsSection, "ConcordanceServer", "", kServerNameMax + 1);
-    s.ConcordanceTranslation = ini.GetString(kSettingsSection, "ConcordanceTranslation", "", kTranslationMax + 1);
-    s.SaverTitle = ini.GetString(kSettingsSection, "SaverTitle", "", kSaverTitleMax + 1);
+    s.ConcordanceServer = ini.GetString(kSettingsSection, kKeyConcordanceServer, "", kServerNameMax + 1);
+    s.ConcordanceTranslation = ini.GetString(kSettingsSection, kKeyConcordanceTranslation, "", kTranslationMax + 1);
+    s.SaverTitle = ini.GetString(kSettingsSection, kKeySaverTitle, "", kSaverTitleMax + 1);
     if (s.SaverTitle.empty()) s.ScreenSaver = 0;
 
-    const int planOffset = ini.GetInt(kSettingsSection, "PlanOffset", 0);
+    const int planOffset = ini.GetInt(kSettingsSection, kKeyPlanOffset, 0);
     s.PlanOffset = static_cast<std::int16_t>(planOffset < 0 || planOffset > 364 ? 0 : planOffset);
 
-    const std::string method = ini.GetString(kSettingsSection, "QuoteMethod", "Default", kQuoteMethodBuffer);
+    const std::string method = ini.GetString(kSettingsSection, kKeyQuoteMethod, "Default", kQuoteMethodBuffer);
     if (method == "Date")
         s.QuoteMethod = kQuoteDate;
     else if (method == "Increment")
@@ -78,6 +76,32 @@ void LoadSettings(ReadingState& state) {
         s.QuoteMethod = kQuoteRandom;
     else
         s.QuoteMethod = state.Today.tm_year >= 94 ? kQuoteDate : kQuoteIncrement;
+}
+
+FrameRect ReadFramePlacement(const ReadingState& state, int screenWidth, int screenHeight) {
+    const ProfileSnapshot ini = ProfileSnapshot::Read(state.SettingsFile());
+    return {ini.GetInt(kSettingsSection, kKeyFrameX, 0), ini.GetInt(kSettingsSection, kKeyFrameY, 0),
+            ini.GetInt(kSettingsSection, kKeyFrameWidth, screenWidth),
+            ini.GetInt(kSettingsSection, kKeyFrameHeight, screenHeight)};
+}
+
+std::string ReadLastStartup(const ReadingState& state) {
+    return GetPrivateProfileString(kSettingsSection, kKeyLastStartup, "", kLastStartupMax + 1, state.SettingsFile());
+}
+
+void SaveWindowState(const ReadingState& state, const std::optional<FrameRect>& frame) {
+    const auto file = state.SettingsFile();
+    const auto write = [&file](const char* key, const std::string& value) {
+        WritePrivateProfileString(kSettingsSection, key, value, file);
+    };
+    if (frame) {
+        write(kKeyFrameX, std::to_string(frame->x));
+        write(kKeyFrameY, std::to_string(frame->y));
+        write(kKeyFrameWidth, std::to_string(frame->cx));
+        write(kKeyFrameHeight, std::to_string(frame->cy));
+    }
+    write(kKeyHideMenu, std::to_string(state.settings.HideMenu));
+    write(kKeyLastStartup, state.DateCaption);
 }
 
 }  // namespace lampstep

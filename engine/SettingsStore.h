@@ -1,11 +1,16 @@
 #pragma once
-// Reading the options of LAMPSTEP.INI into the Settings record.
+// Reading and writing LAMPSTEP.INI: the options into the Settings record, and what the program
+// keeps of its window between runs.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/ReadingState.h"
 
 namespace lampstep {
+
+// The longest LastStartup that is read back.
+inline constexpr std::size_t kLastStartupMax = 40;
 
 // Fills state.settings from section Lampstep of LAMPSTEP.INI, with the default of every key.
 // Needs state.Today (BuildDateCaption first): the default quote method depends on the year.
@@ -16,5 +21,24 @@ std::string SettingsAsText(const Settings& settings);
 
 // The stored name of a quote method: "Date", "Increment" or "Random".
 const char* QuoteMethodName(std::int16_t method);
+
+// The frame's outer rectangle, as kept in keys x, y, cx and cy.
+struct FrameRect {
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const FrameRect&) const = default;
+};
+
+// The saved rectangle as stored; a missing key reads as the screen's (0, 0, its width and height).
+FrameRect ReadFramePlacement(const ReadingState& state, int screenWidth, int screenHeight);
+
+// The date caption of the last start that was closed normally; empty when there is none.
+std::string ReadLastStartup(const ReadingState& state);
+
+// What the program keeps of its window when the window ends: the frame's rectangle (when there
+// is a frame), whether the menu is hidden, and today's caption as LastStartup.
+void SaveWindowState(const ReadingState& state, const std::optional<FrameRect>& frame);
 
 }  // namespace lampstep

@@ -6,6 +6,8 @@
 #include "engine/Codepage.h"
 #include "engine/Settings.h"
 
+#include "engine/Settings.h"
+
 namespace lampstep {
 
 namespace {
@@ -54,10 +56,10 @@ std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight,
     const int cy = std::min(kHeight, screenHeight - 2 * kMargin);
     // A screen too small for margins keeps the rule for a missing placement: the whole screen.
     if (cx >= kSmallest && cy >= kSmallest) {
-        keys.push_back({"x", std::to_string(screenWidth - kMargin - cx)});
-        keys.push_back({"y", std::to_string(kMargin)});
-        keys.push_back({"cx", std::to_string(cx)});
-        keys.push_back({"cy", std::to_string(cy)});
+        keys.push_back({kKeyFrameX, std::to_string(screenWidth - kMargin - cx)});
+        keys.push_back({kKeyFrameY, std::to_string(kMargin)});
+        keys.push_back({kKeyFrameWidth, std::to_string(cx)});
+        keys.push_back({kKeyFrameHeight, std::to_string(cy)});
     }
     return keys;
 }

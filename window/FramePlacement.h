@@ -1,14 +1,8 @@
 #pragma once
 // Where the frame opens: the saved rectangle, unless it is implausible for this screen.
-namespace lampstep {
+#include "engine/SettingsStore.h"
 
-struct FrameRect {
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
-    bool operator==(const FrameRect&) const = default;
-};
+namespace lampstep {
 
 // The saved outer rectangle, or the whole screen when it is rejected. The right and bottom
 // edges (x + cx, y + cy) are deliberately not tested, so a frame may hang off the screen.

@@ -30,10 +30,7 @@ int OwlMain(int argc, char** argv, ReadingState& state) {
     BuildDateCaption(state);
     LoadSettings(state);
 
-    const auto readLastStartup = [&state] {
-        return GetPrivateProfileString(kSettingsSection, "LastStartup", "", kLastStartupMax + 1,
-                                       state.SettingsFile());
-    };
+    const auto readLastStartup = [&state] { return ReadLastStartup(state); };
     if (StartupDeclined(state.settings.EveryStartup, state.clock->TickCount(), readLastStartup,
                         state.DateCaption)) {
         return 0;

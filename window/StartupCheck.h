@@ -8,7 +8,6 @@
 namespace lampstep {
 
 inline constexpr std::uint32_t kStartupWindowMs = 45000;
-inline constexpr std::size_t kLastStartupMax = 40;
 
 // readLastStartup is asked only when the check applies, so a normal start reads nothing.
 bool StartupDeclined(std::int16_t everyStartup, std::uint32_t ticksSinceSessionStart,

@@ -7,7 +7,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Scroller.h"
 #include "platform/Services.h"
-#include "platform/profile/Profile.h"
 #include "window/DayPainter.h"
 #include "window/FramePlacement.h"
 #include "window/TVerseWindow.h"
@@ -50,11 +49,7 @@ void TLSApp::InitMainWindow() {
 
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const auto file = state_.SettingsFile();
-    const FrameRect saved{GetPrivateProfileInt(kSettingsSection, "x", 0, file),
-                          GetPrivateProfileInt(kSettingsSection, "y", 0, file),
-                          GetPrivateProfileInt(kSettingsSection, "cx", screenWidth, file),
-                          GetPrivateProfileInt(kSettingsSection, "cy", screenHeight, file)};
+    const FrameRect saved = ReadFramePlacement(state_, screenWidth, screenHeight);
     const FrameRect placed = PlaceFrame(saved, screenWidth, screenHeight);
     frame->Attr.X = placed.x;
     frame->Attr.Y = placed.y;

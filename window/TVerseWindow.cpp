@@ -1,6 +1,7 @@
 #include "window/TVerseWindow.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "concordance/ScriptureLinks.h"
@@ -14,6 +15,7 @@
 #include "dialogs/TSetStartDateDialog.h"
 #include "engine/DayCollectionLoader.h"
 #include "engine/DaySelection.h"
+#include "engine/SettingsStore.h"
 #include "platform/Dialog.h"
 #include "platform/FrameWindow.h"
 #include "platform/MessageBox.h"
@@ -78,16 +80,12 @@ void TVerseWindow::SetupWindow() {
 }
 
 void TVerseWindow::CleanupWindow() {
-    const auto file = state_.SettingsFile();
+    std::optional<FrameRect> placement;
     if (const TFrameWindow* frame = Frame(); frame != nullptr && frame->IsWindow()) {
         const TRect r = frame->GetWindowRect();
-        WritePrivateProfileString(kSettingsSection, "x", std::to_string(r.left), file);
-        WritePrivateProfileString(kSettingsSection, "y", std::to_string(r.top), file);
-        WritePrivateProfileString(kSettingsSection, "cx", std::to_string(r.right - r.left), file);
-        WritePrivateProfileString(kSettingsSection, "cy", std::to_string(r.bottom - r.top), file);
+        placement = FrameRect{r.left, r.top, r.Width(), r.Height()};
     }
-    WritePrivateProfileString(kSettingsSection, "HideMenu", std::to_string(state_.settings.HideMenu), file);
-    WritePrivateProfileString(kSettingsSection, "LastStartup", state_.DateCaption, file);
+    SaveWindowState(state_, placement);
 
     FreeDayCollection(state_.collection);
     KillTimer(kDayTimerId);

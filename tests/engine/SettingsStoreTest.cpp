@@ -1,4 +1,4 @@
-// LoadSettings: defaults, corrections and the quote method's fallback.
+// LoadSettings: defaults, corrections and the quote method's fallback; the window's state.
 #include "engine/SettingsStore.h"
 
 #include "tests/engine/EngineFixture.h"
@@ -7,6 +7,7 @@ namespace lampstep {
 namespace {
 
 using testing::EngineTest;
+using testing::ReadFile;
 
 constexpr const char* kDefaults1995 =
     "EveryStartup=1\nHideMenu=0\nJustifyText=1\nSaveFile=0\nUpdateDaily=1\nTopmost=0\nBlankLines=0\n"
@@ -63,6 +64,27 @@ TEST_F(EngineTest, SettingsReadEveryKeyWithItsCorrections) {
             EXPECT_EQ(state_.settings.*c.number, c.expectedNumber);
         }
     }
+}
+
+// What the window keeps comes back as written, in the file's own spelling of the keys; without a
+// frame the saved rectangle is left as it was.
+TEST_F(EngineTest, WindowStateIsSavedAndReadBack) {
+    EXPECT_EQ(ReadFramePlacement(state_, 1024, 768), (FrameRect{0, 0, 1024, 768}));
+    EXPECT_EQ(ReadLastStartup(state_), "");
+
+    state_.DateCaption = "Sun Jan 5, 1997";
+    state_.settings.HideMenu = 1;
+    SaveWindowState(state_, FrameRect{-3, 20, 640, 480});
+    EXPECT_EQ(ReadFile(state_.SettingsFile()),
+              "[Lampstep]\r\nx=-3\r\ny=20\r\ncx=640\r\ncy=480\r\nHideMenu=1\r\nLastStartup=Sun Jan 5, 1997\r\n");
+
+    state_.DateCaption = "Mon Jan 6, 1997";
+    state_.settings.HideMenu = 0;
+    SaveWindowState(state_, std::nullopt);
+    EXPECT_EQ(ReadFramePlacement(state_, 1024, 768), (FrameRect{-3, 20, 640, 480}));
+    EXPECT_EQ(ReadLastStartup(state_), "Mon Jan 6, 1997");
+    LoadSettings(state_);
+    EXPECT_EQ(state_.settings.HideMenu, 0);
 }
 
 }  // namespace
