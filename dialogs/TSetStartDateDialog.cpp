@@ -42,7 +42,7 @@ void TSetStartDateDialog::CmOk() {
     state_.settings.PlanOffset = *offset;
     if (*offset != openingOffset_) {
         state_.SettingsChanged = 1;
-        WritePrivateProfileString(kSettingsSection, "PlanOffset", std::to_string(*offset), state_.SettingsFile());
+        WritePrivateProfileString(kSettingsSection, kKeyPlanOffset, std::to_string(*offset), state_.SettingsFile());
     }
     TDialog::CmOk();
 }

@@ -27,17 +27,12 @@ struct Declaration {
 class Collector {
 public:
     // Takes the names in the order written; a run is declared where its first member appears.
-    bool Add(const NamedId& n, std::string& error) {
-        if (n.name.empty()) {
-            error = n.what + " has no name";
-            return false;
-        }
-        if (const auto it = byId_.find(n.id); it != byId_.end() && it->second != n.name) {
-            error = std::to_string(n.id) + " is named both " + it->second + " and " + n.name;
-            return false;
-        }
+    Result<void> Add(const NamedId& n) {
+        if (n.name.empty()) return Error(n.what + " has no name");
+        if (const auto it = byId_.find(n.id); it != byId_.end() && it->second != n.name)
+            return Error(std::to_string(n.id) + " is named both " + it->second + " and " + n.name);
         byId_[n.id] = n.name;
-        if (FrameworkControlId(n.name)) return true;  // IDOK and IDCANCEL are the framework's
+        if (FrameworkControlId(n.name)) return {};  // IDOK and IDCANCEL are the framework's
         std::string base = n.name;
         std::size_t index = 0;
         const bool run = base.back() == ']';
@@ -51,24 +46,17 @@ public:
         auto [it, added] = positions_.emplace(base, declarations_.size());
         if (added) declarations_.push_back(Declaration{base, {}, run});
         Declaration& d = declarations_[it->second];
-        if (d.run != run) {
-            error = base + " names both one id and a run of them";
-            return false;
-        }
+        if (d.run != run) return Error(base + " names both one id and a run of them");
         if (!run) {
-            if (d.ids.empty() || d.ids[0] == n.id) {
-                d.ids = {n.id};
-                return true;
-            }
-            error = base + " is both " + std::to_string(d.ids[0]) + " and " + std::to_string(n.id);
-            return false;
+            if (!d.ids.empty() && d.ids[0] != n.id)
+                return Error(base + " is both " + std::to_string(d.ids[0]) + " and " + std::to_string(n.id));
+            d.ids = {n.id};
+            return {};
         }
-        if (index != d.ids.size()) {
-            error = n.name + " is out of order: " + base + "[" + std::to_string(d.ids.size()) + "] comes next";
-            return false;
-        }
+        if (index != d.ids.size())
+            return Error(n.name + " is out of order: " + base + "[" + std::to_string(d.ids.size()) + "] comes next");
         d.ids.push_back(n.id);
-        return true;
+        return {};
     }
 
     std::string Body() const {
@@ -96,43 +84,41 @@ private:
     std::map<int, std::string> byId_;
 };
 
-bool CollectDialog(const DialogResource& dialog, Collector& names, std::string& error) {
+Result<void> CollectDialog(const DialogResource& dialog, Collector& names) {
     for (const ControlResource& c : dialog.controls) {
         if (c.id == -1) continue;  // never addressed
         const std::string what = "control " + std::to_string(c.id) + " \"" + c.text + "\"";
-        if (!names.Add({c.name, c.id, what}, error)) {
-            error = dialog.name + ": " + error;
-            return false;
-        }
+        if (const Result<void> added = names.Add({c.name, c.id, what}); !added)
+            return Error(dialog.name + ": " + added.Error().Message());
     }
-    return true;
+    return {};
 }
 
-bool CollectItems(const std::vector<MenuItemResource>& items, Collector& names, std::string& error) {
+Result<void> CollectItems(const std::vector<MenuItemResource>& items, Collector& names) {
     for (const MenuItemResource& item : items) {
-        if (item.kind == MenuItemResource::Kind::Popup && !CollectItems(item.items, names, error)) return false;
+        if (item.kind == MenuItemResource::Kind::Popup) {
+            if (Result<void> inner = CollectItems(item.items, names); !inner) return inner;
+        }
         if (item.kind != MenuItemResource::Kind::Item) continue;
         const std::string what = "menu item " + std::to_string(item.id) + " \"" + item.text + "\"";
-        if (!names.Add({item.name, item.id, what}, error)) return false;
+        if (Result<void> added = names.Add({item.name, item.id, what}); !added) return added;
     }
-    return true;
+    return {};
 }
 
-bool CollectCommands(const ResourceScript& script, Collector& names, std::string& error) {
+Result<void> CollectCommands(const ResourceScript& script, Collector& names) {
     for (const auto& [name, menu] : script.menus)
-        if (!CollectItems(menu.items, names, error)) return false;
+        if (Result<void> items = CollectItems(menu.items, names); !items) return items;
     for (const auto& [name, id] : script.commands)  // those no item issues; the rest are known
-        if (!names.Add({name, id, {}}, error)) return false;
+        if (Result<void> added = names.Add({name, id, {}}); !added) return added;
     for (const auto& [table, keys] : script.accelerators) {
         for (const AcceleratorResource& key : keys) {
-            if (key.commandName.empty()) {
-                error = "accelerator table " + std::to_string(table) + " gives command " +
-                        std::to_string(key.command) + " by number";
-                return false;
-            }
+            if (key.commandName.empty())
+                return Error("accelerator table " + std::to_string(table) + " gives command " +
+                             std::to_string(key.command) + " by number");
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -144,15 +130,14 @@ Result<std::string> BuildIdHeader(const ResourceScript& script, std::string_view
                             });
     if (!identifier) return Error("the namespace \"" + std::string(space) + "\" is no identifier");
     Collector names;
-    std::string error;
     std::string purpose;
     const bool commands = !script.menus.empty() || !script.commands.empty() || !script.accelerators.empty();
     if (script.dialogs.size() == 1 && !commands) {
         const DialogResource& dialog = script.dialogs.begin()->second;
-        if (!CollectDialog(dialog, names, error)) return Error(error);
+        if (const Result<void> collected = CollectDialog(dialog, names); !collected) return collected.Error();
         purpose = "Control ids of the dialog template " + dialog.name;
     } else if (script.dialogs.empty() && commands) {
-        if (!CollectCommands(script, names, error)) return Error(error);
+        if (const Result<void> collected = CollectCommands(script, names); !collected) return collected.Error();
         purpose = "Command ids of the menus and accelerators";
     } else {
         return Error("a resource file with named ids holds one dialog, or menus, accelerators and commands");
