@@ -21,8 +21,6 @@ namespace {
 constexpr std::size_t kFaceBuffer = 256;
 constexpr std::size_t kSizeTextMax = 9;
 
-std::string FontNameKey(const std::string& package) { return package + "_fontname"; }
-std::string FontSizeKey(const std::string& package) { return package + "_fontsize"; }
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 
 #include "dialogs/TScreenSaverDialog.h"
 #include "engine/SettingsStore.h"
-#include "platform/profile/Profile.h"
 #include "resources/ids/ProgramSettings.h"
 
 namespace lampstep {
@@ -24,18 +23,6 @@ constexpr OptionBox kOptionBoxes[] = {
     {ctl::EveryStartup, &Settings::EveryStartup}, {ctl::UpdateDaily, &Settings::UpdateDaily},
     {ctl::BlankLines, &Settings::BlankLines},   {ctl::Topmost, &Settings::Topmost},
     {ctl::ScreenSaver, &Settings::ScreenSaver},
-};
-
-// The keys Save writes, in its order; QuoteMethod follows them.
-struct SavedKey {
-    const char* key;
-    std::int16_t Settings::*field;
-};
-constexpr SavedKey kSavedKeys[] = {
-    {"SaveFile", &Settings::SaveFile},       {"EveryStartup", &Settings::EveryStartup},
-    {"UpdateDaily", &Settings::UpdateDaily}, {"JustifyText", &Settings::JustifyText},
-    {"Topmost", &Settings::Topmost},         {"BlankLines", &Settings::BlankLines},
-    {"ScreenSaver", &Settings::ScreenSaver},
 };
 
 int RadioFor(std::int16_t method) {
@@ -77,10 +64,7 @@ void TProgramSettingsDialog::CmOk() {
 
 void TProgramSettingsDialog::CmSave() {
     ReadControls();
-    const auto file = state_.SettingsFile();
-    for (const SavedKey& k : kSavedKeys)
-        WritePrivateProfileString(kSettingsSection, k.key, std::to_string(state_.settings.*k.field), file);
-    WritePrivateProfileString(kSettingsSection, "QuoteMethod", QuoteMethodName(state_.settings.QuoteMethod), file);
+    SaveProgramSettings(state_);
     MessageBox("Settings have been saved.", "Program Settings", MB_ICONINFORMATION | MB_TASKMODAL);
     CloseWindow(IDOK);
 }

@@ -34,7 +34,7 @@ void TScreenSaverDialog::CmAccept() {
                    MB_ICONSTOP | MB_TASKMODAL);
         return;
     }
-    WritePrivateProfileString(kSettingsSection, "SaverTitle", selected_, state_.SettingsFile());
+    WritePrivateProfileString(kSettingsSection, kKeySaverTitle, selected_, state_.SettingsFile());
     state_.settings.SaverTitle = selected_;
     state_.SettingsChanged = 1;
     CloseWindow(IDOK);

@@ -71,9 +71,9 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
         ReadDayEntry(state, path.c_str(), entry, output);
         if (!HasDayText(entry)) continue;
         entry.FileName = LowerCaseName(name);
-        entry.FontName = ini.GetString(kSettingsSection, entry.FileName + kKeyFontNameSuffix, "System", kFontNameBuffer);
+        entry.FontName = ini.GetString(kSettingsSection, FontNameKey(entry.FileName), "System", kFontNameBuffer);
         entry.FontSize = static_cast<std::int16_t>(
-            std::clamp(ini.GetInt(kSettingsSection, entry.FileName + kKeyFontSizeSuffix, 10), -32768, 32767));
+            std::clamp(ini.GetInt(kSettingsSection, FontSizeKey(entry.FileName), 10), -32768, 32767));
         if (state.settings.ScreenSaver && entry.FileName == state.settings.SaverTitle)
             WritePrivateProfileString(kMarqueeSection, kMarqueeKey, MarqueeText(entry), state.ControlFile());
         state.collection.push_back(std::move(entry));

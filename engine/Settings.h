@@ -2,6 +2,7 @@
 // The in-memory copy of the program's options, one field per key of LAMPSTEP.INI.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lampstep {
 
@@ -40,9 +41,12 @@ inline constexpr const char* kKeyFrameX = "x";
 inline constexpr const char* kKeyFrameY = "y";
 inline constexpr const char* kKeyFrameWidth = "cx";
 inline constexpr const char* kKeyFrameHeight = "cy";
-// A package's font: its lower-case file name followed by one of these.
-inline constexpr const char* kKeyFontNameSuffix = "_fontname";
-inline constexpr const char* kKeyFontSizeSuffix = "_fontsize";
+// A package's font, under its lower-case file name.
+inline std::string FontNameKey(std::string_view package) { return std::string(package) + "_fontname"; }
+inline std::string FontSizeKey(std::string_view package) { return std::string(package) + "_fontsize"; }
+// lampstep-passage keeps its one option in a section of its own.
+inline constexpr const char* kPassageSection = "Passage";
+inline constexpr const char* kKeyXiphos = "Xiphos";
 
 struct Settings {
     std::int16_t QuoteMethod = kQuoteDate;

@@ -78,6 +78,20 @@ void LoadSettings(ReadingState& state) {
         s.QuoteMethod = state.Today.tm_year >= 94 ? kQuoteDate : kQuoteIncrement;
 }
 
+void SaveProgramSettings(const ReadingState& state) {
+    static constexpr std::int16_t Settings::*kSaved[] = {
+        &Settings::SaveFile, &Settings::EveryStartup, &Settings::UpdateDaily, &Settings::JustifyText,
+        &Settings::Topmost,  &Settings::BlankLines,   &Settings::ScreenSaver,
+    };
+    const auto file = state.SettingsFile();
+    for (const auto field : kSaved) {
+        const auto flag = std::find_if(std::begin(kFlagKeys), std::end(kFlagKeys),
+                                       [field](const FlagKey& f) { return f.field == field; });
+        WritePrivateProfileString(kSettingsSection, flag->key, std::to_string(state.settings.*field), file);
+    }
+    WritePrivateProfileString(kSettingsSection, kKeyQuoteMethod, QuoteMethodName(state.settings.QuoteMethod), file);
+}
+
 FrameRect ReadFramePlacement(const ReadingState& state, int screenWidth, int screenHeight) {
     const ProfileSnapshot ini = ProfileSnapshot::Read(state.SettingsFile());
     return {ini.GetInt(kSettingsSection, kKeyFrameX, 0), ini.GetInt(kSettingsSection, kKeyFrameY, 0),

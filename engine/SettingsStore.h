@@ -22,6 +22,10 @@ std::string SettingsAsText(const Settings& settings);
 // The stored name of a quote method: "Date", "Increment" or "Random".
 const char* QuoteMethodName(std::int16_t method);
 
+// Writes the options that Program Settings saves: SaveFile, EveryStartup, UpdateDaily, JustifyText,
+// Topmost, BlankLines, ScreenSaver and QuoteMethod, in that order.
+void SaveProgramSettings(const ReadingState& state);
+
 // The frame's outer rectangle, as kept in keys x, y, cx and cy.
 struct FrameRect {
     int x = 0;

@@ -20,17 +20,6 @@ constexpr std::array<CommandName, 5> kCommands{{
     {"Activate", PassageCommandKind::Activate},
 }};
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Windows1252ToUpper(static_cast<unsigned char>(a[i])) !=
-            Windows1252ToUpper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 Result<std::uint32_t> Handle(std::string_view digits) {
@@ -75,7 +64,7 @@ Result<PassageCommand> ParsePassageCommand(std::string_view block) {
     PassageCommand command;
     bool known = false;
     for (const CommandName& c : kCommands) {
-        if (SameName(name, c.name)) {
+        if (Windows1252EqualNoCase(name, c.name)) {
             command.kind = c.kind;
             known = true;
         }

@@ -9,14 +9,7 @@
 namespace lampstep {
 namespace {
 
-bool IsVerses(const std::string& topic) {
-    static constexpr std::string_view kVerses = "VERSES";
-    if (topic.size() != kVerses.size()) return false;
-    for (std::size_t i = 0; i < topic.size(); ++i) {
-        if (Windows1252ToUpper(static_cast<unsigned char>(topic[i])) != kVerses[i]) return false;
-    }
-    return true;
-}
+bool IsVerses(const std::string& topic) { return Windows1252EqualNoCase(topic, "Verses"); }
 
 DdeAnswer Done(bool ok) { return ok ? DdeAnswer::Acknowledged : DdeAnswer::Refused; }
 

@@ -9,12 +9,6 @@
 namespace lampstep {
 namespace {
 
-std::string Folded(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) c = static_cast<char>(Windows1252ToUpper(static_cast<unsigned char>(c)));
-    return folded;
-}
-
 // The UTF-8 name as a client can keep it, or nothing.
 std::optional<std::string> ClientName(std::string_view utf8) {
     const std::optional<std::string> name = Utf8ToCodepage(Codepage::kWindows1252, utf8);
@@ -35,7 +29,7 @@ TranslationCatalog::TranslationCatalog(std::vector<BibleModule> modules) {
         offered_.push_back(OfferedTranslation{std::move(*name), std::move(module)});
     }
     std::stable_sort(offered_.begin(), offered_.end(), [](const OfferedTranslation& a, const OfferedTranslation& b) {
-        return Folded(a.abbreviation) < Folded(b.abbreviation);
+        return Windows1252UpperCase(a.abbreviation) < Windows1252UpperCase(b.abbreviation);
     });
 }
 
@@ -51,13 +45,13 @@ std::string TranslationCatalog::ListText() const {
 }
 
 const OfferedTranslation* TranslationCatalog::Find(std::string_view name) const {
-    const std::string wanted = Folded(name);
+    const std::string wanted = Windows1252UpperCase(name);
     for (const OfferedTranslation& t : offered_) {
-        if (Folded(t.abbreviation) == wanted) return &t;
+        if (Windows1252UpperCase(t.abbreviation) == wanted) return &t;
     }
     // Module names are ASCII; a name with other bytes matches none of them.
     for (const OfferedTranslation& t : offered_) {
-        if (Folded(t.module.name) == wanted) return &t;
+        if (Windows1252UpperCase(t.module.name) == wanted) return &t;
     }
     return nullptr;
 }

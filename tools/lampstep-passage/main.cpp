@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Codepage.h"
+#include "engine/Settings.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/profile/Profile.h"
 #include "tools/lampstep-passage/PassageBusObject.h"
@@ -50,7 +51,7 @@ int BlockTerminationSignals() {
 
 int main(int argc, char** argv) {
     using namespace lampstep;
-    bool xiphos = GetPrivateProfileInt("Passage", "Xiphos", 0, "LAMPSTEP.INI") != 0;
+    bool xiphos = GetPrivateProfileInt(kPassageSection, kKeyXiphos, 0, kSettingsFile) != 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
