@@ -203,8 +203,8 @@ void TDDESettingsDialog::CmOk() {
     state_.settings.ConcordanceServer = ServerName;
     state_.settings.ConcordanceTranslation = TranslationName;
     const auto file = state_.SettingsFile();
-    WritePrivateProfileString(kSettingsSection, "ConcordanceServer", ServerName, file);
-    WritePrivateProfileString(kSettingsSection, "ConcordanceTranslation", TranslationName, file);
+    WritePrivateProfileString(kSettingsSection, kKeyConcordanceServer, ServerName, file);
+    WritePrivateProfileString(kSettingsSection, kKeyConcordanceTranslation, TranslationName, file);
     TDialog::CmOk();
 }
 
