@@ -5,8 +5,7 @@
 
 #include "engine/Codepage.h"
 #include "engine/Settings.h"
-
-#include "engine/Settings.h"
+#include "platform/text/Windows1252Case.h"
 
 namespace lampstep {
 
@@ -35,9 +34,7 @@ std::optional<std::string> PassageTranslation(std::string_view listed) {
         const std::optional<std::string> name = TranslationSetting(listed.substr(start, end - start));
         start = end;
         if (!name) continue;
-        std::string upper = *name;
-        for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        if (upper == "KJV") return name;
+        if (Windows1252EqualNoCase(*name, "KJV")) return name;
         if (!first) first = name;
     }
     return first;
@@ -49,8 +46,8 @@ std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight,
                                               std::string_view passageTranslations) {
     std::vector<FirstStartKey> keys;
     if (const std::optional<std::string> translation = PassageTranslation(passageTranslations)) {
-        keys.push_back({"ConcordanceServer", kPassageProgram});
-        keys.push_back({"ConcordanceTranslation", *translation});
+        keys.push_back({kKeyConcordanceServer, kPassageProgram});
+        keys.push_back({kKeyConcordanceTranslation, *translation});
     }
     const int cx = std::min(kWidth, screenWidth - 2 * kMargin);
     const int cy = std::min(kHeight, screenHeight - 2 * kMargin);
