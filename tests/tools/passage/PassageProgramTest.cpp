@@ -2,8 +2,6 @@
 // library of the test's own (the installed KJV and WEB), driven over the DDE transport.
 #include <gtest/gtest.h>
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -15,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dde/DdeBusName.h"
 #include "platform/dde/Ddeml.h"
 #include "platform/dde/GlobalMemory.h"
-#include "platform/dde/SessionBus.h"
 #include "tests/platform/dde/DdeTestSupport.h"
+#include "tests/tools/passage/PassageProgram.h"
 #include "tests/tools/passage/ScratchSword.h"
 #include "tests/tools/passage/XiphosStandIn.h"
 
@@ -49,7 +46,6 @@ protected:
     void TearDown() override {
         if (instance_) DdeUninitialize(instance_);
         Stop();
-        CloseSessionBus(QStringLiteral("lampstep-test-readback"));
     }
 
     // Starts the program and waits until it serves; its settings folder is the test's own.
@@ -58,14 +54,7 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program_.setProcessEnvironment(env);
-        program_.setProgram(QStringLiteral(LAMPSTEP_PASSAGE));
-        program_.setArguments(arguments);
-        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program_.start();
-        ASSERT_TRUE(program_.waitForStarted(10000));
-        while (!program_.canReadLine() && program_.waitForReadyRead(10000)) {
-        }
-        ASSERT_TRUE(program_.readLine().startsWith("lampstep-passage: serving"));
+        ASSERT_TRUE(testing::StartPassage(program_, arguments));
         conversation_ = Connect("Verses");
         ASSERT_NE(conversation_, 0u);
     }
@@ -101,19 +90,8 @@ protected:
         return text;
     }
 
-    // What the passage window shows, read over the bus.
-    std::string Shown(const char* what) {
-        const std::optional<std::string> busName = DdeServiceBusName("lampstep-passage");
-        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromStdString(*busName),
-                                                           QStringLiteral("/org/lampstep/passage"),
-                                                           QStringLiteral("org.lampstep.Passage"),
-                                                           QString::fromLatin1(what));
-        const QDBusMessage reply = OpenSessionBus(QStringLiteral("lampstep-test-readback")).call(call);
-        if (reply.type() != QDBusMessage::ReplyMessage) return "<no reply>";
-        return reply.arguments().value(0).toString().toStdString();
-    }
-    std::string Reference() { return Shown("CurrentReference"); }
-    std::string Text() { return Shown("CurrentText"); }
+    std::string Reference() { return testing::PassageReference(); }
+    std::string Text() { return testing::PassageText(); }
 
     testing::PrivateBus bus_;
     testing::ScratchSword sword_{{"KJV", "WEB"}};
