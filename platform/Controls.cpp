@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/Dialog.h"
-#include "platform/DialogInternal.h"
+#include "platform/DialogControlsInternal.h"
 #include "platform/WidgetsInternal.h"
 #include "platform/system/DosDirectory.h"
 

@@ -50,8 +50,6 @@ protected:
     void DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    friend class DialogWidget;
-    void BuildControls(QWidget& widget, const DialogResource& resource);
     void ControlCommand(int id, int notifyCode);
 
     std::string templateName_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/WidgetsInternal.h"
+#include "platform/WindowWidgetInternal.h"
 #include "platform/Window.h"
 
 namespace lampstep {

@@ -1,11 +1,10 @@
 #pragma once
-// The Qt side of the framework, shared by its own files and the test harness.
+// The Qt side of the framework, shared by its own files and the test harness: texts at the
+// boundary, and the tie between a widget and its window object.
 #ifndef LAMPSTEP_PLATFORM_INTERNAL
 #error "platform/WidgetsInternal.h is private to the window framework; use the public headers of platform/"
 #endif
 
-#include <QPointer>
-#include <QScrollBar>
 #include <QString>
 #include <QWidget>
 
@@ -19,41 +18,10 @@ namespace lampstep {
 QString ToQt(std::string_view ansi);
 std::string FromQt(const QString& text);  // characters without a Windows-1252 byte become '?'
 
-// The widget of a plain TWindow: paints through Paint, scrolls with the window's scroller
-// and turns resizes, double clicks and scroll bar moves into messages.
-class WindowWidget : public QWidget {
-    Q_OBJECT
-public:
-    WindowWidget(TWindow& owner, QWidget* parent);
-    ~WindowWidget() override;
-
-    TWindow* Owner() const { return owner_; }
-    void Detach() { owner_ = nullptr; }
-    QScrollBar* VerticalBar() const { return vbar_; }
-    void SetVerticalBarEnabled(bool on);
-    // The area Paint draws on: the widget less the scroll bar.
-    QRect ClientArea() const;
-    void SyncScrollBar();
-    void RequestErase(bool erase) { erase_ = erase_ || erase; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    TWindow* owner_;
-    QScrollBar* vbar_ = nullptr;
-    bool erase_ = true;
-    bool syncing_ = false;
-    int wheelDelta_ = 0;  // part of a notch not scrolled yet (high-resolution wheels)
-};
-
 // Marks a widget as the window of `owner`, so that any of the framework's widget kinds can
-// find its object, and tells the object when the widget goes.
+// find its object; unbinding leaves the widget without one (its object is going).
 void BindWidget(QWidget& widget, TWindow& owner);
+void UnbindWidget(QWidget& widget);
 TWindow* OwnerOf(const QWidget* widget);
 
 }  // namespace lampstep
