@@ -115,31 +115,27 @@ DdeServer::~DdeServer() {
     CloseSessionBus(connectionName_);
 }
 
-bool DdeServer::Start() {
+Result<void> DdeServer::Start() {
     const std::optional<std::string> name = DdeServiceBusName(service_);
     if (!name) {
-        error_ = "\"" + service_ + "\" cannot be a DDE service name";
-        return false;
+        return Error("\"" + service_ + "\" cannot be a DDE service name");
     }
     busName_ = *name;
     QDBusConnection bus = OpenSessionBus(connectionName_);
     if (!bus.isConnected()) {
-        error_ = "no session bus";
-        return false;
+        return Error("no session bus");
     }
     if (!bus.registerObject(QString::fromLatin1(kDdeObjectPath), object_.get(),
                             QDBusConnection::ExportScriptableSlots)) {
-        error_ = "cannot export the server object";
-        return false;
+        return Error("cannot export the server object");
     }
     bus.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"),
                 object_.get(), SLOT(ClientLeft(QString, QString, QString)));
     if (!bus.registerService(QString::fromLatin1(busName_.c_str()))) {
-        error_ = "the bus name " + busName_ + " is taken";
-        return false;
+        return Error("the bus name " + busName_ + " is taken");
     }
-    return true;
+    return {};
 }
 
 void DdeServer::EndConversation(std::uint32_t id) { object_->End(id); }

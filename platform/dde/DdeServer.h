@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace lampstep {
 
 class DdeServerObject;
@@ -49,10 +51,9 @@ public:
     DdeServer(const DdeServer&) = delete;
     DdeServer& operator=(const DdeServer&) = delete;
 
-    // Connects to the session bus, exports the object and claims the service's bus name.
-    // false, with a reason in Error(), when any of that fails (no bus, name taken or invalid).
-    bool Start();
-    const std::string& Error() const { return error_; }
+    // Connects to the session bus, exports the object and claims the service's bus name; the
+    // reason when any of that fails (no bus, name taken or invalid).
+    Result<void> Start();
     const std::string& BusName() const { return busName_; }
     // The server's own bus connection, once started: other objects of the program can be
     // exported beside the server object.
@@ -65,7 +66,6 @@ public:
 private:
     std::string service_;
     std::string busName_;
-    std::string error_;
     QString connectionName_;
     std::unique_ptr<DdeServerObject> object_;
 };

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     });
     DdeServer server(options.service, peer);
     serverRef = &server;
-    if (!server.Start()) {
-        std::fprintf(stderr, "concordance-peer: %s\n", server.Error().c_str());
+    if (const Result<void> started = server.Start(); !started) {
+        std::fprintf(stderr, "concordance-peer: %s\n", started.Error().Message().c_str());
         return 1;
     }
     std::printf("concordance-peer: serving %s as %s (%s protocol)\n", options.service.c_str(),

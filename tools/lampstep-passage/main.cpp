@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
     PassageOutlet& outlet = forwarder ? static_cast<PassageOutlet&>(*forwarder) : window;
     PassageServer handler(bible, catalog, outlet, LAMPSTEP_VERSION);
     DdeServer server(kPassageService, handler);
-    if (!server.Start()) {
-        std::fprintf(stderr, "lampstep-passage: %s\n", server.Error().c_str());
+    if (const Result<void> started = server.Start(); !started) {
+        std::fprintf(stderr, "lampstep-passage: %s\n", started.Error().Message().c_str());
         return 1;
     }
     PassageBusObject busObject(window);
