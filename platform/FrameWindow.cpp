@@ -1,144 +1,17 @@
 #include "platform/FrameWindow.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QIcon>
-#include <QKeyEvent>
-#include <QMoveEvent>
-#include <QResizeEvent>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QPointer>
-#include <QTimer>
-#include <QVBoxLayout>
 
+#include "platform/AcceleratorFilterInternal.h"
+#include "platform/FrameWidgetInternal.h"
 #include "platform/FrameworkInternal.h"
 #include "platform/MenuInternal.h"
 #include "platform/Resources.h"
 #include "platform/WidgetsInternal.h"
 
 namespace lampstep {
-
-// The frame's widget: the menu bar on top, the client filling the rest.
-class FrameWidget : public QWidget {
-public:
-    FrameWidget(TFrameWindow& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
-        layout_ = new QVBoxLayout(this);
-        layout_->setContentsMargins(0, 0, 0, 0);
-        layout_->setSpacing(0);
-    }
-    QVBoxLayout* Layout() const { return layout_; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        event->ignore();
-        if (OwnerOf(this) == &owner_) owner_.SendMessage(WM_CLOSE);
-    }
-    // The saved size is the outer size: take the window manager's frame off it as soon as
-    // the frame is known. On X11 that may be only after the window shows, so keep asking
-    // until the window is first activated.
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        QTimer::singleShot(0, this, [this] { FitOuterSize(); });
-    }
-    void moveEvent(QMoveEvent* event) override {
-        QWidget::moveEvent(event);
-        FitOuterSize();
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        FitOuterSize();
-    }
-    void changeEvent(QEvent* event) override {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-            FitOuterSize();
-            fitted_ = true;
-        }
-    }
-
-private:
-    void FitOuterSize() {
-        if (fitted_ || !isVisible()) return;
-        const int w = owner_.Attr.W;
-        const int h = owner_.Attr.H;
-        if (w == CW_USEDEFAULT || h == CW_USEDEFAULT || w <= 0 || h <= 0) {
-            fitted_ = true;
-            return;
-        }
-        const int dw = frameGeometry().width() - geometry().width();
-        const int dh = frameGeometry().height() - geometry().height();
-        if (dw <= 0 && dh <= 0) return;  // not known yet
-        fitted_ = true;
-        resize(std::max(1, w - dw), std::max(1, h - dh));
-    }
-
-    TFrameWindow& owner_;
-    QVBoxLayout* layout_;
-    bool fitted_ = false;
-};
-
-namespace {
-
-int QtKeyOf(int virtualKey) {
-    switch (virtualKey) {
-    case VK_HOME: return Qt::Key_Home;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_UP: return Qt::Key_Up;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_DOWN: return Qt::Key_Down;
-    case 0x23: return Qt::Key_End;
-    case 0x21: return Qt::Key_PageUp;
-    case 0x22: return Qt::Key_PageDown;
-    case 0x2D: return Qt::Key_Insert;
-    case 0x2E: return Qt::Key_Delete;
-    default:
-        if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24) return Qt::Key_F1 + (virtualKey - VK_F1);
-        return 0;
-    }
-}
-
-bool Matches(const AcceleratorResource& a, int key, Qt::KeyboardModifiers mods) {
-    const bool ctrl = mods.testFlag(Qt::ControlModifier);
-    const bool shift = mods.testFlag(Qt::ShiftModifier);
-    const bool alt = mods.testFlag(Qt::AltModifier);
-    if (a.virtualKey) return key == QtKeyOf(a.key) && ctrl == a.control && shift == a.shift && alt == a.alt;
-    // A control character (Ctrl+letter) comes with or without Shift, as WM_CHAR gives it.
-    if (a.key >= 1 && a.key <= 26) return ctrl && !alt && key == Qt::Key_A + a.key - 1;
-    return !ctrl && !alt && key < 0x100 && QChar(key).toUpper() == QChar(a.key).toUpper();
-}
-
-// Keys go to the frame's accelerators before any widget inside it sees them.
-class AcceleratorFilter : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget) return false;
-        auto* frame = dynamic_cast<TFrameWindow*>(OwnerOf(widget->window()));
-        if (!frame) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Claim the key so that no menu shortcut takes it; KeyPress then comes to us.
-            if (frame->IsAccelerator(key->key(), key->modifiers())) {
-                event->accept();
-                return true;
-            }
-            return false;
-        }
-        return frame->HandleKey(key->key(), key->modifiers());
-    }
-};
-
-void InstallAcceleratorFilter() {
-    static AcceleratorFilter* filter = nullptr;
-    if (filter || !qApp) return;
-    filter = new AcceleratorFilter;
-    filter->setParent(qApp);
-    qApp->installEventFilter(filter);
-}
-
-}  // namespace
 
 TFrameWindow::TFrameWindow(TWindow* parent, std::string_view title, std::unique_ptr<TWindow> client,
                            bool shrinkToClient)
@@ -245,7 +118,7 @@ const AcceleratorResource* TFrameWindow::FindAccelerator(int qtKey, int qtModifi
     if (!table) return nullptr;
     const auto mods = Qt::KeyboardModifiers(qtModifiers) & ~Qt::KeypadModifier;
     for (const auto& a : *table)
-        if (Matches(a, qtKey, mods)) return &a;
+        if (AcceleratorMatches(a, qtKey, mods)) return &a;
     return nullptr;
 }
 
