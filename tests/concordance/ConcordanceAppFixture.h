@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -28,6 +29,10 @@ inline void PrintTo(const MessageBoxRequest& box, std::ostream* out) {
 }  // namespace lampstep
 
 namespace lampstep::testing {
+
+// The time-out ceiling while a server stays silent: short enough to keep the suite quick, long
+// enough that the answers it does give arrive on a busy machine.
+inline constexpr std::uint32_t kSilentTimeoutMs = 1000;
 
 class ConcordanceAppTest : public ::testing::Test {
 protected:

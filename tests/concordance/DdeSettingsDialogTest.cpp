@@ -18,6 +18,7 @@ namespace Menu = ids::Menu;
 using namespace ids::DdeSettings;
 using testing::BlockQueryLine;
 using testing::ConnectLine;
+using testing::kSilentTimeoutMs;
 using testing::DisconnectLine;
 using testing::RequestLine;
 using testing::WithoutBlockHandles;
@@ -254,7 +255,7 @@ TEST_F(DdeSettingsDialogTest, FailedQueriesSayWhyAndWhereTheyLeaveTheDialog) {
         SCOPED_TRACE(c.name);
         const std::string log = "peer" + std::to_string(++n) + ".log";
         auto peer = c.peer.empty() ? nullptr : StartPeer(c.peer, log);
-        SetTransactionTimeoutCeiling(c.silent ? 200 : 0);
+        SetTransactionTimeoutCeiling(c.silent ? kSilentTimeoutMs : 0);
         harness_.SetGlobalMemoryRefused(c.noMemory);
         std::optional<Seen> seen;
         bool open = false;

@@ -12,6 +12,7 @@ namespace {
 
 namespace Menu = ids::Menu;
 using testing::ConnectLine;
+using testing::kSilentTimeoutMs;
 using testing::DisconnectLine;
 using testing::ExecuteLine;
 using testing::PokeLine;
@@ -133,7 +134,7 @@ TEST_F(ScriptureLinksTest, EachFailureEndsInItsMessageAndSendsNothingAfterIt) {
         auto peer = c.peer.empty() ? nullptr : StartPeer(c.peer, log);
         State().settings.ConcordanceServer = c.server;
         State().settings.ConcordanceTranslation = c.translation;
-        SetTransactionTimeoutCeiling(c.silent ? 200 : 0);
+        SetTransactionTimeoutCeiling(c.silent ? kSilentTimeoutMs : 0);
         harness_.ClearMessageBoxes();
         Command(Menu::LinkMorning);
 
