@@ -2,21 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/text/Windows1252Case.h"
+
 namespace lampstep {
 
 namespace {
 
 std::uint32_t g_timeoutCeiling = 0;
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-bool IsLogosServer(std::string_view serverName) { return SameTextIgnoringCase(serverName, "Logos"); }
+bool IsLogosServer(std::string_view serverName) { return Windows1252EqualNoCase(serverName, "Logos"); }
 
 std::string VersionAbbreviationItem(int index) { return "VerAbr" + std::to_string(index); }
 

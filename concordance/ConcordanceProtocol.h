@@ -10,9 +10,6 @@
 
 namespace lampstep {
 
-// Compares two texts as ASCII without regard to letter case (the names compared here are ASCII).
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
-
 // A server named "Logos", in any case, speaks the Logos protocol; every other name the Parsons
 // Technology protocol.
 bool IsLogosServer(std::string_view serverName);

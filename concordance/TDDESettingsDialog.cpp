@@ -4,6 +4,7 @@
 #include "concordance/ConcordanceReplies.h"
 #include "concordance/DdeTransactions.h"
 #include "platform/profile/Profile.h"
+#include "platform/text/Windows1252Case.h"
 #include "resources/ids/DdeSettings.h"
 
 namespace lampstep {
@@ -59,7 +60,7 @@ void TDDESettingsDialog::SetupWindow() {
     TopicName.clear();
     // The saved server is asked again as soon as the dialog shows.
     for (const ServerChoice& choice : kServerChoices) {
-        if (SameTextIgnoringCase(ServerName, choice.ddeId)) {
+        if (Windows1252EqualNoCase(ServerName, choice.ddeId)) {
             CheckRadioButton(Logos, NoServer, choice.button);
             PostCommand(choice.button);
             return;
@@ -124,7 +125,7 @@ void TDDESettingsDialog::CmRetry() {
 void TDDESettingsDialog::RetryOther() {
     // A refused name leaves the server in use as it was.
     const std::string name = ReadDdeId();
-    if (name.empty() || SameTextIgnoringCase(name, kEnterName)) {
+    if (name.empty() || Windows1252EqualNoCase(name, kEnterName)) {
         MessageBox("Please enter the server's name in the 'DDE Id' box first.", kOops, MB_OK);
         return;
     }
