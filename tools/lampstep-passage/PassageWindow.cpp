@@ -7,9 +7,12 @@ PassageWindow::PassageWindow() : layout_(this) {
     layout_.addWidget(&view_);
     view_.setOpenLinks(false);
     view_.document()->setDocumentMargin(16);
+    // A little larger than the desktop's text, for reading; a font sized in pixels stays as it is.
     QFont font = view_.font();
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    view_.setFont(font);
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+        view_.setFont(font);
+    }
     resize(560, 640);
 }
 
