@@ -5,6 +5,7 @@
 
 #include "engine/Codepage.h"
 #include "engine/Settings.h"
+#include "platform/system/DosDirectory.h"
 #include "platform/text/Windows1252Case.h"
 
 namespace lampstep {
@@ -57,6 +58,18 @@ std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight,
         keys.push_back({kKeyFrameY, std::to_string(kMargin)});
         keys.push_back({kKeyFrameWidth, std::to_string(cx)});
         keys.push_back({kKeyFrameHeight, std::to_string(cy)});
+    }
+    return keys;
+}
+
+std::vector<FirstStartKey> FirstStartFontSizes(const std::vector<std::string>& fileNames) {
+    std::vector<FirstStartKey> keys;
+    for (const std::string& name : fileNames) {
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || dot == 0) continue;
+        const std::string key = FontSizeKey(LowerCaseName(name.substr(0, dot)) + ".lsp");
+        const bool known = std::any_of(keys.begin(), keys.end(), [&](const FirstStartKey& k) { return k.key == key; });
+        if (!known) keys.push_back({key, std::to_string(kFirstStartFontSize)});
     }
     return keys;
 }

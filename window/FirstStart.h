@@ -1,7 +1,7 @@
 #pragma once
 // The first LAMPSTEP.INI, written on the very first start, before which there is none: a small
 // window near the top right of the screen instead of the whole screen a missing placement gets,
-// and lampstep-passage as the concordance when it is installed with Bible translations, so that
+// text of a readable size for the packages it finds, and lampstep-passage as the concordance when it is installed with Bible translations, so that
 // the Links menu works without any set-up.
 #include <string>
 #include <string_view>
@@ -27,5 +27,14 @@ inline constexpr const char* kPassageTranslationsOption = "--translations";
 // else the first that a setting can hold.
 std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight,
                                               std::string_view passageTranslations = {});
+
+// The character cell the first file gives each package, in pixels. A package without a size of
+// its own is drawn with cells of 10 pixels, which the desktop's font makes too small to read.
+inline constexpr int kFirstStartFontSize = 16;
+
+// A font size key for each package of the folder, under the name it has while switched on, so
+// that a package the user switches on later keeps it too. `fileNames` are the folder's *.LSP
+// and *.OFF files as found, in any case.
+std::vector<FirstStartKey> FirstStartFontSizes(const std::vector<std::string>& fileNames);
 
 }  // namespace lampstep

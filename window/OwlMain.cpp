@@ -7,6 +7,7 @@
 #include "engine/SettingsStore.h"
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
+#include "platform/system/DosDirectory.h"
 #include "platform/system/ProgramOutput.h"
 #include "window/FirstStart.h"
 #include "window/StartupCheck.h"
@@ -47,6 +48,11 @@ int OwlMain(int argc, char** argv, ReadingState& state) {
             ProgramOutput(kPassageProgram, {kPassageTranslationsOption}, std::chrono::seconds(5)).value_or("");
         for (const auto& [key, value] :
              FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), translations))
+            WritePrivateProfileString(kSettingsSection, key, value, file);
+        const std::filesystem::path folder = state.packageDir.empty() ? "." : state.packageDir;
+        std::vector<std::string> packages = ListNormalFiles(folder, "*.LSP");
+        for (std::string& off : ListNormalFiles(folder, "*.OFF")) packages.push_back(std::move(off));
+        for (const auto& [key, value] : FirstStartFontSizes(packages))
             WritePrivateProfileString(kSettingsSection, key, value, file);
         LoadSettings(state);
     }

@@ -184,6 +184,9 @@ TEST(FirstStart, FillsThePackageFolderAndOpensASmallWindow) {
     EXPECT_EQ(run.Key("y"), "48");
     EXPECT_EQ(run.Key("cx"), "480");
     EXPECT_EQ(run.Key("EveryStartup"), "<missing>") << "the first file keeps the default";
+    // The packages found, switched off ones under their switched-on name, are drawn at a readable size.
+    EXPECT_EQ(run.Key("verses.lsp_fontsize"), "16");
+    EXPECT_EQ(run.Key("webverse.lsp_fontsize"), "16");
     for (const char* bundled : {"VERSES.LSP", "PLAN.LSP", "QUIZ.LSP", "WEBVERSE.OFF", "PLANYEAR.LSR"})
         EXPECT_TRUE(fs::is_regular_file(run.Packages() / bundled)) << bundled;
 

@@ -92,6 +92,17 @@ TEST(FirstStart, NamesLampstepPassageWithTheKjvOrTheFirstTranslationASettingHold
     }
 }
 
+// Every package found gets a readable size under its switched-on name, once, whatever its case.
+TEST(FirstStart, GivesEachPackageAReadableSizeUnderItsSwitchedOnName) {
+    const std::string size = std::to_string(kFirstStartFontSize);
+    EXPECT_EQ(FirstStartFontSizes({"PLAN.LSP", "Psalter.OFF", "quiz.lsp", "my.notes.off", "PLAN.OFF", ".LSP"}),
+              (std::vector<FirstStartKey>{{"plan.lsp_fontsize", size},
+                                          {"psalter.lsp_fontsize", size},
+                                          {"quiz.lsp_fontsize", size},
+                                          {"my.notes.lsp_fontsize", size}}));
+    EXPECT_TRUE(FirstStartFontSizes({}).empty());
+}
+
 TEST(StartupCheck, DeclinesOnlyEarlyInTheSessionOnTheSameDate) {
     const std::string today = "Sun Jan 5, 1997";
     struct Case { std::int16_t every; std::uint32_t ticks; std::string last; bool declined; bool read; };
