@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -13,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -23,6 +23,7 @@
 #include "platform/WidgetsInternal.h"
 #include "platform/Window.h"
 #include "platform/system/DosDirectory.h"
+#include "platform/system/Folders.h"
 
 namespace lampstep {
 
@@ -229,13 +230,14 @@ bool WinHelp(TWindow* /*window*/, std::string_view file, UINT command, DWORD /*d
     if (command == HELP_QUIT) return true;
     const std::string name =
         QFile::encodeName(QFileInfo(ToQt(file)).completeBaseName() + QStringLiteral(".html")).toStdString();
-    QStringList folders;
-    if (const char* dir = std::getenv("LAMPSTEP_HELP_DIR"); dir && *dir) folders << QString::fromLocal8Bit(dir);
-    const QString programDir = QCoreApplication::applicationDirPath();
-    folders << programDir << programDir + QStringLiteral("/../share/lampstep") << QDir::currentPath();
-    for (const QString& folder : folders) {
+    std::vector<std::filesystem::path> folders;
+    if (const char* dir = std::getenv("LAMPSTEP_HELP_DIR"); dir && *dir) folders.emplace_back(dir);
+    std::error_code error;
+    folders.insert(folders.end(), {ProgramFolder(), SharedDataFolder(), std::filesystem::current_path(error)});
+    for (const std::filesystem::path& folder : folders) {
+        if (folder.empty()) continue;
         // Help files are found whatever the case of their name, as on DOS.
-        const auto found = FindFileNoCase(QFile::encodeName(folder).toStdString(), name);
+        const auto found = FindFileNoCase(folder, name);
         if (!found) continue;
         const QFileInfo help(QFile::decodeName(QByteArray::fromStdString(found->string())));
         if (!help.isReadable()) continue;
