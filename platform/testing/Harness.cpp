@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <ios>
+
 #include "platform/Hooks.h"
 #include "platform/Menu.h"
 #include "platform/dde/GlobalMemory.h"
@@ -29,6 +31,11 @@ MenuItemState StateOf(const TMenu& menu, int pos) {
 }
 
 }  // namespace
+
+void PrintTo(const MessageBoxRequest& box, std::ostream* out) {
+    *out << "{owner " << box.owner << ", \"" << box.text << "\", \"" << box.caption << "\", style 0x" << std::hex
+         << box.style << std::dec << "}";
+}
 
 
 Harness::Harness() {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "platform/testing/DialogDriver.h"
 
 namespace lampstep {
+
+// A recorded box as a failed assertion shows it: its owner, text, caption and style.
+void PrintTo(const MessageBoxRequest& box, std::ostream* out);
 
 struct MenuItemState {
     int id = -1;  // -1 for popups and separators

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,14 +18,6 @@
 #include "tests/platform/dde/DdeTestSupport.h"
 #include "window/TLSApp.h"
 #include "window/TVerseWindow.h"
-
-namespace lampstep {
-// Readable boxes in failure messages.
-inline void PrintTo(const MessageBoxRequest& box, std::ostream* out) {
-    *out << "{\"" << box.text << "\", \"" << box.caption << "\", style 0x" << std::hex << box.style << std::dec
-         << (box.owner ? ", owned" : ", no owner") << "}";
-}
-}  // namespace lampstep
 
 namespace lampstep::testing {
 

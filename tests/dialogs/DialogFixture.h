@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,12 +20,6 @@
 #include "platform/testing/Harness.h"
 
 namespace lampstep {
-
-// Boxes read in failure messages as the user saw them.
-inline void PrintTo(const MessageBoxRequest& box, std::ostream* out) {
-    *out << "{owner " << box.owner << ", \"" << box.text << "\", \"" << box.caption << "\", style 0x" << std::hex
-         << box.style << std::dec << "}";
-}
 
 class DialogFixture : public ::testing::Test {
 protected:
