@@ -98,8 +98,8 @@ bool IsWord(const Token& t, std::string_view word) {
 std::optional<int> VirtualKey(std::string_view name) {
     static const std::pair<std::string_view, int> keys[] = {
         {"VK_HOME", VK_HOME}, {"VK_LEFT", VK_LEFT}, {"VK_UP", VK_UP},
-        {"VK_RIGHT", VK_RIGHT}, {"VK_DOWN", VK_DOWN}, {"VK_END", 0x23},
-        {"VK_PRIOR", 0x21}, {"VK_NEXT", 0x22}, {"VK_INSERT", 0x2D}, {"VK_DELETE", 0x2E},
+        {"VK_RIGHT", VK_RIGHT}, {"VK_DOWN", VK_DOWN}, {"VK_END", VK_END},
+        {"VK_PRIOR", VK_PRIOR}, {"VK_NEXT", VK_NEXT}, {"VK_INSERT", VK_INSERT}, {"VK_DELETE", VK_DELETE},
     };
     for (const auto& [n, k] : keys)
         if (n == name) return k;
