@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "engine/Codepage.h"
 #include "platform/profile/Profile.h"
 
 namespace lampstep {
@@ -51,6 +52,15 @@ std::string SettingsAsText(const Settings& s) {
     line(kKeyPlanOffset, std::to_string(s.PlanOffset));
     line(kKeyQuoteMethod, QuoteMethodName(s.QuoteMethod));
     return text;
+}
+
+std::optional<std::string> TranslationSettingFromUtf8(std::string_view name) {
+    const std::optional<std::string> setting = Utf8ToCodepage(Codepage::kWindows1252, name);
+    if (!setting || setting->empty() || setting->size() > kTranslationMax) return std::nullopt;
+    for (const char c : *setting) {
+        if (c == ' ' || !IsPrintableInCodepage(Codepage::kWindows1252, static_cast<unsigned char>(c))) return std::nullopt;
+    }
+    return setting;
 }
 
 void LoadSettings(ReadingState& state) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/ReadingState.h"
 
@@ -21,6 +22,11 @@ std::string SettingsAsText(const Settings& settings);
 
 // The stored name of a quote method: "Date", "Increment" or "Random".
 const char* QuoteMethodName(std::int16_t method);
+
+// A translation's name as a concordance program gives it (UTF-8), as ConcordanceTranslation
+// holds it: Windows-1252, one word of printable characters, at most kTranslationMax of them.
+// Nothing when the name cannot be held so.
+std::optional<std::string> TranslationSettingFromUtf8(std::string_view name);
 
 // Writes the options that Program Settings saves: SaveFile, EveryStartup, UpdateDaily, JustifyText,
 // Topmost, BlankLines, ScreenSaver and QuoteMethod, in that order.

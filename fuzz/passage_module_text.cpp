@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(list.size() <= kTranslationListMax);
     fuzz::Require(list.find("  ") == std::string::npos);
     for (const OfferedTranslation& t : catalog.Offered()) {
-        fuzz::Require(!t.abbreviation.empty() && t.abbreviation.size() <= kTranslationNameMax);
+        fuzz::Require(!t.abbreviation.empty() && t.abbreviation.size() <= kTranslationMax);
         fuzz::Require(t.abbreviation.find(' ') == std::string::npos);
         fuzz::Require(catalog.Find(t.abbreviation) == &t);
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/Codepage.h"
 #include "engine/Settings.h"
+#include "engine/SettingsStore.h"
 #include "platform/system/DosDirectory.h"
 #include "platform/text/Windows1252Case.h"
 
@@ -16,23 +16,13 @@ constexpr int kHeight = 640;
 constexpr int kMargin = 48;      // from the screen's top and right edges, clear of panels
 constexpr int kSmallest = 40;    // below this a saved side is refused at the next start
 
-// A listed name as the setting keeps it (Windows-1252, at most kTranslationMax characters).
-std::optional<std::string> TranslationSetting(std::string_view utf8) {
-    const std::optional<std::string> name = Utf8ToCodepage(Codepage::kWindows1252, utf8);
-    if (!name || name->size() > kTranslationMax) return std::nullopt;
-    for (const char c : *name) {
-        if (!IsPrintableInCodepage(Codepage::kWindows1252, static_cast<unsigned char>(c))) return std::nullopt;
-    }
-    return name;
-}
-
 // The KJV when listed (the bundled packages are the King James text), else the first.
 std::optional<std::string> PassageTranslation(std::string_view listed) {
     std::optional<std::string> first;
     std::size_t start = 0;
     while ((start = listed.find_first_not_of(" \t\r\n", start)) != std::string_view::npos) {
         const std::size_t end = std::min(listed.find_first_of(" \t\r\n", start), listed.size());
-        const std::optional<std::string> name = TranslationSetting(listed.substr(start, end - start));
+        const std::optional<std::string> name = TranslationSettingFromUtf8(listed.substr(start, end - start));
         start = end;
         if (!name) continue;
         if (Windows1252EqualNoCase(*name, "KJV")) return name;

@@ -3,28 +3,15 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/Codepage.h"
+#include "engine/SettingsStore.h"
 #include "platform/text/Windows1252Case.h"
 
 namespace lampstep {
-namespace {
-
-// The UTF-8 name as a client can keep it, or nothing.
-std::optional<std::string> ClientName(std::string_view utf8) {
-    const std::optional<std::string> name = Utf8ToCodepage(Codepage::kWindows1252, utf8);
-    if (!name || name->empty() || name->size() > kTranslationNameMax) return std::nullopt;
-    for (const char c : *name) {
-        if (c == ' ' || !IsPrintableInCodepage(Codepage::kWindows1252, static_cast<unsigned char>(c))) return std::nullopt;
-    }
-    return name;
-}
-
-}  // namespace
 
 TranslationCatalog::TranslationCatalog(std::vector<BibleModule> modules) {
     for (BibleModule& module : modules) {
-        std::optional<std::string> name = ClientName(module.abbreviation);
-        if (!name) name = ClientName(module.name);
+        std::optional<std::string> name = TranslationSettingFromUtf8(module.abbreviation);
+        if (!name) name = TranslationSettingFromUtf8(module.name);
         if (!name || Find(*name)) continue;
         offered_.push_back(OfferedTranslation{std::move(*name), std::move(module)});
     }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Settings.h"
+
 namespace lampstep {
 
 // A Bible module as SWORD describes it (UTF-8).
@@ -17,17 +19,16 @@ struct BibleModule {
 };
 
 struct OfferedTranslation {
-    std::string abbreviation;  // Windows-1252, at most kTranslationNameMax characters, no blanks
+    std::string abbreviation;  // Windows-1252, at most kTranslationMax characters, no blanks
     BibleModule module;
 };
 
-inline constexpr std::size_t kTranslationNameMax = 19;  // what a client keeps of a translation
 inline constexpr std::size_t kTranslationListMax = 99;  // the shared block's 100 bytes and NUL
 
 class TranslationCatalog {
 public:
     // Each module is offered under its abbreviation, or under its own name when the abbreviation
-    // is missing, longer than kTranslationNameMax, has blanks or control characters, or has
+    // is missing, longer than kTranslationMax, has blanks or control characters, or has
     // characters outside Windows-1252. A module with neither usable, or whose name is already
     // offered (ignoring case), is left out. The offer is in the order of the names, ignoring case.
     explicit TranslationCatalog(std::vector<BibleModule> modules);
