@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "concordance/ConcordanceReplies.h"
 #include "fuzz/FuzzFile.h"
 #include "tools/lampstep-passage/ModuleText.h"
 #include "tools/lampstep-passage/TranslationCatalog.h"
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const TranslationCatalog catalog(modules);
     const std::string list = catalog.ListText();
-    fuzz::Require(list.size() <= kTranslationListMax);
+    fuzz::Require(list.size() <= kSharedTextMax);
     fuzz::Require(list.find("  ") == std::string::npos);
     for (const OfferedTranslation& t : catalog.Offered()) {
         fuzz::Require(!t.abbreviation.empty() && t.abbreviation.size() <= kTranslationMax);

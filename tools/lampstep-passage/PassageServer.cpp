@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "concordance/ConcordanceProtocol.h"
 #include "platform/dde/GlobalMemory.h"
 #include "platform/text/Windows1252Case.h"
 #include "tools/lampstep-passage/PassageCommand.h"
@@ -9,7 +10,7 @@
 namespace lampstep {
 namespace {
 
-bool IsVerses(const std::string& topic) { return Windows1252EqualNoCase(topic, "Verses"); }
+bool IsVerses(const std::string& topic) { return Windows1252EqualNoCase(topic, kTopicVerses); }
 
 DdeAnswer Done(bool ok) { return ok ? DdeAnswer::Acknowledged : DdeAnswer::Refused; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "concordance/ConcordanceReplies.h"
 #include "engine/SettingsStore.h"
 #include "platform/text/Windows1252Case.h"
 
@@ -24,7 +25,7 @@ std::string TranslationCatalog::ListText() const {
     std::string list;
     for (const OfferedTranslation& t : offered_) {
         const std::size_t length = list.size() + (list.empty() ? 0 : 1) + t.abbreviation.size();
-        if (length > kTranslationListMax) break;
+        if (length > kSharedTextMax) break;
         if (!list.empty()) list += ' ';
         list += t.abbreviation;
     }

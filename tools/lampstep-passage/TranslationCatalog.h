@@ -23,8 +23,6 @@ struct OfferedTranslation {
     BibleModule module;
 };
 
-inline constexpr std::size_t kTranslationListMax = 99;  // the shared block's 100 bytes and NUL
-
 class TranslationCatalog {
 public:
     // Each module is offered under its abbreviation, or under its own name when the abbreviation
@@ -35,7 +33,8 @@ public:
 
     const std::vector<OfferedTranslation>& Offered() const { return offered_; }
 
-    // The names separated by blanks, as many whole names as fit in kTranslationListMax.
+    // The names separated by blanks, as many whole names as fit in a shared block
+    // (kSharedTextMax).
     std::string ListText() const;
 
     // The translation called `name` (Windows-1252): its abbreviation or its module's name,
