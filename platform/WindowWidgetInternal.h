@@ -18,9 +18,7 @@ public:
     WindowWidget(TWindow& owner, QWidget* parent);
     ~WindowWidget() override;
 
-    TWindow* Owner() const { return owner_; }
     void Detach() { owner_ = nullptr; }
-    QScrollBar* VerticalBar() const { return vbar_; }
     void SetVerticalBarEnabled(bool on);
     // The area Paint draws on: the widget less the scroll bar.
     QRect ClientArea() const;
