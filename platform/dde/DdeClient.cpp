@@ -149,6 +149,20 @@ void CheckBus(DWORD instance) {
     Notify(instance, XTYP_ERROR, 0, DMLERR_SYS_ERROR);
 }
 
+// Hands the signals that end conversations to `events`, or stops handing them.
+void WatchServers(QDBusConnection& bus, QObject* events, bool watch) {
+    const auto hook = [&](const QString& service, const QString& path, const QString& interface,
+                          const QString& signal, const char* slot) {
+        if (watch) bus.connect(service, path, interface, signal, events, slot);
+        else bus.disconnect(service, path, interface, signal, events, slot);
+    };
+    hook(QString(), QString::fromLatin1(kDdeObjectPath), QString::fromLatin1(kDdeInterface),
+         QStringLiteral("ConversationEnded"), SLOT(ConversationEnded(uint, QDBusMessage)));
+    hook(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"),
+         SLOT(NameOwnerChanged(QString, QString, QString)));
+}
+
 QDBusMessage MethodCall(const QString& destination, const char* method) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         destination, QString::fromLatin1(kDdeObjectPath), QString::fromLatin1(kDdeInterface),
@@ -187,12 +201,7 @@ UINT DdeInitialize(DWORD* instance, PFNCALLBACK callback, DWORD /*flags*/, DWORD
     inst.callback = std::move(callback);
     inst.connectionName = name;
     inst.events.reset(std::make_unique<DdeClientEvents>(id).release());
-    bus.connect(QString(), QString::fromLatin1(kDdeObjectPath), QString::fromLatin1(kDdeInterface),
-                QStringLiteral("ConversationEnded"), inst.events.get(),
-                SLOT(ConversationEnded(uint, QDBusMessage)));
-    bus.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"),
-                inst.events.get(), SLOT(NameOwnerChanged(QString, QString, QString)));
+    WatchServers(bus, inst.events.get(), true);
     s.instances.emplace(id, std::move(inst));
     *instance = id;
     return DMLERR_NO_ERROR;
@@ -214,6 +223,11 @@ bool DdeUninitialize(DWORD instance) {
         }
     }
     std::erase_if(s.data, [instance](const auto& d) { return d.second.instance == instance; });
+    // Signals already read for this instance are never handled now: they go while the connection
+    // they hold on to is still open. Left queued, they would outlive it and use it when the
+    // application ends.
+    WatchServers(bus, it->second.events.get(), false);
+    QCoreApplication::removePostedEvents(it->second.events.get(), QEvent::MetaCall);
     const QString name = it->second.connectionName;
     s.instances.erase(it);
     CloseSessionBus(name);
