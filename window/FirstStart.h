@@ -1,8 +1,8 @@
 #pragma once
 // The first LAMPSTEP.INI, written on the very first start, before which there is none: a small
 // window near the top right of the screen instead of the whole screen a missing placement gets,
-// text of a readable size for the packages it finds, and lampstep-passage as the concordance when it is installed with Bible translations, so that
-// the Links menu works without any set-up.
+// text of a readable size for the packages it finds, and lampstep-passage as the concordance
+// when it is installed with Bible translations, so that the Links menu works without any set-up.
 #include <string>
 #include <string_view>
 #include <vector>

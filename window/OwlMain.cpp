@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include "dialogs/PackageFiles.h"
+#include "engine/DayCollectionLoader.h"
 #include "engine/DaySelection.h"
 #include "engine/SettingsStore.h"
 #include "platform/Services.h"
@@ -50,8 +52,8 @@ int OwlMain(int argc, char** argv, ReadingState& state) {
              FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), translations))
             WritePrivateProfileString(kSettingsSection, key, value, file);
         const std::filesystem::path folder = state.packageDir.empty() ? "." : state.packageDir;
-        std::vector<std::string> packages = ListNormalFiles(folder, "*.LSP");
-        for (std::string& off : ListNormalFiles(folder, "*.OFF")) packages.push_back(std::move(off));
+        std::vector<std::string> packages = ListNormalFiles(folder, kPackagePattern);
+        for (std::string& off : ListNormalFiles(folder, kDisabledPackagePattern)) packages.push_back(std::move(off));
         for (const auto& [key, value] : FirstStartFontSizes(packages))
             WritePrivateProfileString(kSettingsSection, key, value, file);
         LoadSettings(state);
