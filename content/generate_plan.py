@@ -11,6 +11,8 @@ Usage: generate_plan.py [OUTPUT]          write the source (standard output when
 """
 import sys
 
+from generated_source import write_or_check
+
 OLD_TESTAMENT = [
     ("Genesis", 50), ("Exodus", 40), ("Leviticus", 27), ("Numbers", 36), ("Deuteronomy", 34),
     ("Joshua", 24), ("Judges", 21), ("Ruth", 4), ("1 Samuel", 31), ("2 Samuel", 24),
@@ -104,22 +106,7 @@ def source():
 
 
 def main(argv):
-    text = source()
-    if len(argv) == 3 and argv[1] == "--check":
-        with open(argv[2], encoding="utf-8") as f:
-            if f.read() != text:
-                print(f"{argv[2]} is out of date: run generate_plan.py {argv[2]}", file=sys.stderr)
-                return 1
-        return 0
-    if len(argv) == 2:
-        with open(argv[1], "w", encoding="utf-8") as f:
-            f.write(text)
-        return 0
-    if len(argv) == 1:
-        sys.stdout.write(text)
-        return 0
-    print(__doc__, file=sys.stderr)
-    return 2
+    return write_or_check(argv, source(), __doc__)
 
 
 if __name__ == "__main__":

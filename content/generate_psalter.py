@@ -11,6 +11,8 @@ Usage: generate_psalter.py [OUTPUT]          write the source (standard output w
 """
 import sys
 
+from generated_source import write_or_check
+
 # Day of the month: (Morning Prayer, Evening Prayer).
 COURSE = [
     ("1-5", "6-8"), ("9-11", "12-14"), ("15-17", "18"), ("19-21", "22-23"), ("24-26", "27-29"),
@@ -66,22 +68,7 @@ def source():
 
 
 def main(argv):
-    text = source()
-    if len(argv) == 3 and argv[1] == "--check":
-        with open(argv[2], encoding="utf-8") as f:
-            if f.read() != text:
-                print(f"{argv[2]} is out of date: run generate_psalter.py {argv[2]}", file=sys.stderr)
-                return 1
-        return 0
-    if len(argv) == 2:
-        with open(argv[1], "w", encoding="utf-8") as f:
-            f.write(text)
-        return 0
-    if len(argv) == 1:
-        sys.stdout.write(text)
-        return 0
-    print(__doc__, file=sys.stderr)
-    return 2
+    return write_or_check(argv, source(), __doc__)
 
 
 if __name__ == "__main__":
