@@ -109,7 +109,7 @@ int TListBox::AddString(std::string_view text) {
     if (!list) return LB_ERR;
     const QString item = ToQt(text);
     int index = list->count();
-    if (list->property("lampstepSorted").toBool()) {
+    if (IsSortedList(list)) {
         // After any equal entries, as Windows inserts into a sorted list.
         int low = 0, high = list->count();
         while (low < high) {

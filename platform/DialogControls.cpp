@@ -29,6 +29,7 @@ const char* const kCenterProperty = "lampstepCenter";
 const char* const kBlockedProperty = "lampstepQuiet";
 const char* const kListTextProperty = "lampstepText";
 const char* const kRadioGroupProperty = "lampstepGroup";
+const char* const kSortedProperty = "lampstepSorted";
 
 // MulDiv: a * b / c, rounded half away from zero.
 int MulDiv(int a, int b, int c) {
@@ -141,7 +142,7 @@ QWidget* MakeListBox(const ControlResource& c, QWidget& dialog, const ControlNot
     list->setVerticalScrollBarPolicy(c.Has("VSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(c.Has("HSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (!c.Has("BORDER")) list->setFrameShape(QFrame::NoFrame);
-    list->setProperty("lampstepSorted", c.Has("SORT"));
+    list->setProperty(kSortedProperty, c.Has("SORT"));
     if (c.Has("NOTIFY")) {
         QObject::connect(list, &QListWidget::itemSelectionChanged, &dialog, [list, notify, id = c.id] {
             if (!ListNotificationsBlocked(list)) notify(id, LBN_SELCHANGE);
@@ -293,5 +294,7 @@ void SetControlText(QWidget* control, const QString& text) {
 bool ListNotificationsBlocked(const QWidget* list) { return list->property(kBlockedProperty).toBool(); }
 
 void BlockListNotifications(QWidget* list, bool blocked) { list->setProperty(kBlockedProperty, blocked); }
+
+bool IsSortedList(const QWidget* list) { return list->property(kSortedProperty).toBool(); }
 
 }  // namespace lampstep

@@ -33,4 +33,7 @@ void SetControlText(QWidget* control, const QString& text);
 bool ListNotificationsBlocked(const QWidget* list);
 void BlockListNotifications(QWidget* list, bool blocked);
 
+// A list box of the SORT style: what is added goes into its place in the order.
+bool IsSortedList(const QWidget* list);
+
 }  // namespace lampstep
