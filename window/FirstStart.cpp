@@ -33,9 +33,9 @@ std::optional<std::string> PassageTranslation(std::string_view listed) {
 
 }  // namespace
 
-std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight,
-                                              std::string_view passageTranslations) {
-    std::vector<FirstStartKey> keys;
+std::vector<ProfileKey> FirstStartSettings(int screenWidth, int screenHeight,
+                                           std::string_view passageTranslations) {
+    std::vector<ProfileKey> keys;
     if (const std::optional<std::string> translation = PassageTranslation(passageTranslations)) {
         keys.push_back({kKeyConcordanceServer, kPassageProgram});
         keys.push_back({kKeyConcordanceTranslation, *translation});
@@ -52,13 +52,13 @@ std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight,
     return keys;
 }
 
-std::vector<FirstStartKey> FirstStartFontSizes(const std::vector<std::string>& fileNames) {
-    std::vector<FirstStartKey> keys;
+std::vector<ProfileKey> FirstStartFontSizes(const std::vector<std::string>& fileNames) {
+    std::vector<ProfileKey> keys;
     for (const std::string& name : fileNames) {
         const std::size_t dot = name.rfind('.');
         if (dot == std::string::npos || dot == 0) continue;
         const std::string key = FontSizeKey(LowerCaseName(name.substr(0, dot)) + ".lsp");
-        const bool known = std::any_of(keys.begin(), keys.end(), [&](const FirstStartKey& k) { return k.key == key; });
+        const bool known = std::any_of(keys.begin(), keys.end(), [&](const ProfileKey& k) { return k.key == key; });
         if (!known) keys.push_back({key, std::to_string(kFirstStartFontSize)});
     }
     return keys;

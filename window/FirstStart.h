@@ -7,13 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace lampstep {
+#include "platform/profile/Profile.h"
 
-struct FirstStartKey {
-    std::string key;
-    std::string value;
-    bool operator==(const FirstStartKey&) const = default;
-};
+namespace lampstep {
 
 // The concordance over the SWORD library that comes with Lampstep, and how it is asked for its
 // translations: it prints them (UTF-8, separated by blanks) and ends.
@@ -25,8 +21,8 @@ inline constexpr const char* kPassageTranslationsOption = "--translations";
 // `passageTranslations` is what lampstep-passage printed, empty when it is not installed: when it
 // names a translation, lampstep-passage becomes the concordance, with the KJV when it is listed,
 // else the first that a setting can hold.
-std::vector<FirstStartKey> FirstStartSettings(int screenWidth, int screenHeight,
-                                              std::string_view passageTranslations = {});
+std::vector<ProfileKey> FirstStartSettings(int screenWidth, int screenHeight,
+                                           std::string_view passageTranslations = {});
 
 // The character cell the first file gives each package, in pixels. A package without a size of
 // its own is drawn with cells of 10 pixels, which the desktop's font makes too small to read.
@@ -35,6 +31,6 @@ inline constexpr int kFirstStartFontSize = 16;
 // A font size key for each package of the folder, under the name it has while switched on, so
 // that a package the user switches on later keeps it too. `fileNames` are the folder's *.LSP
 // and *.OFF files as found, in any case.
-std::vector<FirstStartKey> FirstStartFontSizes(const std::vector<std::string>& fileNames);
+std::vector<ProfileKey> FirstStartFontSizes(const std::vector<std::string>& fileNames);
 
 }  // namespace lampstep

@@ -48,14 +48,14 @@ int OwlMain(int argc, char** argv, ReadingState& state) {
         // Nothing when lampstep-passage is not installed or does not answer in time.
         const std::string translations =
             ProgramOutput(kPassageProgram, {kPassageTranslationsOption}, std::chrono::seconds(5)).value_or("");
-        for (const auto& [key, value] :
-             FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), translations))
-            WritePrivateProfileString(kSettingsSection, key, value, file);
+        std::vector<ProfileKey> keys =
+            FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), translations);
         const std::filesystem::path folder = state.packageDir.empty() ? "." : state.packageDir;
         std::vector<std::string> packages = ListNormalFiles(folder, kPackagePattern);
         for (std::string& off : ListNormalFiles(folder, kDisabledPackagePattern)) packages.push_back(std::move(off));
-        for (const auto& [key, value] : FirstStartFontSizes(packages))
-            WritePrivateProfileString(kSettingsSection, key, value, file);
+        for (ProfileKey& size : FirstStartFontSizes(packages)) keys.push_back(std::move(size));
+        // In one piece: a file cut short by the session's end would pass for the user's own.
+        WritePrivateProfileStrings(kSettingsSection, keys, file);
         LoadSettings(state);
     }
     return app.Run();

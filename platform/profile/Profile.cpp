@@ -119,6 +119,14 @@ bool StorableOnOneLine(std::string_view s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
+// A name or value that would not read back as written is refused rather than stored.
+bool StorableKey(std::string_view key, std::string_view value) {
+    if (!StorableOnOneLine(key) || !StorableOnOneLine(value)) return false;
+    const std::string_view trimmedKey = Trim(key);
+    return !trimmedKey.empty() && key.find('=') == std::string_view::npos && trimmedKey.front() != ';' &&
+           trimmedKey.front() != '[';
+}
+
 // Whether a write must leave the file alone: anything but a regular file, or one that is
 // read-only. Windows refuses to write a file with the read-only attribute whoever asks, and
 // users set it to pin their settings; here the owner's write bit plays that attribute, so root
@@ -321,15 +329,12 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
     return text.size();
 }
 
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::filesystem::path& file) {
-    // A name or value that would not read back as written is refused rather than stored.
-    if (!StorableOnOneLine(section) || !StorableOnOneLine(key) || !StorableOnOneLine(value)) return false;
-    if (Trim(section).empty() || section.find(']') != std::string_view::npos) return false;
-    const std::string_view trimmedKey = Trim(key);
-    if (trimmedKey.empty() || key.find('=') != std::string_view::npos || trimmedKey.front() == ';' ||
-        trimmedKey.front() == '[')
+bool WritePrivateProfileStrings(std::string_view section, const std::vector<ProfileKey>& keys,
+                                const std::filesystem::path& file) {
+    if (!StorableOnOneLine(section) || Trim(section).empty() || section.find(']') != std::string_view::npos)
         return false;
+    for (const ProfileKey& k : keys)
+        if (!StorableKey(k.key, k.value)) return false;
 
     std::filesystem::path target = ResolveProfilePath(file);
     std::error_code ec;
@@ -346,10 +351,17 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     WriterLock lock(target.parent_path() / ("." + target.filename().string() + ".lock"));
     if (!lock.Held()) return false;
     std::string contents;
-    // An existing file that cannot be read is left alone rather than replaced by one key.
+    // An existing file that cannot be read is left alone rather than replaced by a few keys.
     const ReadResult read = ReadWholeFile(target, contents);
     if (read != ReadResult::kRead && read != ReadResult::kMissing) return false;
-    return ReplaceFile(target, profile_detail::SetProfileValue(contents, Trim(section), trimmedKey, value));
+    for (const ProfileKey& k : keys)
+        contents = profile_detail::SetProfileValue(contents, Trim(section), Trim(k.key), k.value);
+    return ReplaceFile(target, contents);
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::filesystem::path& file) {
+    return WritePrivateProfileStrings(section, {{std::string(key), std::string(value)}}, file);
 }
 
 }  // namespace lampstep

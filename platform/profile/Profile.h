@@ -40,6 +40,17 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file);
 
+// Sets several keys of one section in a single replacement of the file, in the order given, so
+// that a reader sees all of them or none. Refused as a whole, writing nothing, when any one of
+// them would be refused alone.
+struct ProfileKey {
+    std::string key;
+    std::string value;
+    bool operator==(const ProfileKey&) const = default;
+};
+bool WritePrivateProfileStrings(std::string_view section, const std::vector<ProfileKey>& keys,
+                                const std::filesystem::path& file);
+
 // A profile file read once, for callers that look up many keys of the same file in a row.
 // Lookups give the same answers as the functions above would for the file as it was read.
 class ProfileSnapshot {

@@ -146,7 +146,7 @@ public:
         program_.setWorkingDirectory(QString::fromStdString(root_.string()));
         program_.start(LAMPSTEP_PROGRAM, {});
         if (!program_.waitForStarted()) return;
-        // cy is the first file's last key.
+        // The first file appears whole, so one of its keys tells that it is there.
         WaitUntil([&] { return Written() || program_.waitForFinished(0); });
     }
     ~FirstStartRun() { End(); }

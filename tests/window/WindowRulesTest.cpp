@@ -57,8 +57,8 @@ TEST(FirstStart, ASmallWindowNearTheTopRightThatThePlacementRuleKeeps) {
         SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H));
         const auto keys = FirstStartSettings(c.W, c.H);
         const auto e = c.expected;
-        EXPECT_EQ(keys, (std::vector<FirstStartKey>{{"x", std::to_string(e.x)}, {"y", std::to_string(e.y)},
-                                                    {"cx", std::to_string(e.cx)}, {"cy", std::to_string(e.cy)}}));
+        EXPECT_EQ(keys, (std::vector<ProfileKey>{{"x", std::to_string(e.x)}, {"y", std::to_string(e.y)},
+                                                  {"cx", std::to_string(e.cx)}, {"cy", std::to_string(e.cy)}}));
         EXPECT_EQ(PlaceFrame(e, c.W, c.H), e);
     }
     // Too small for a window beside the margins: no placement, so the whole screen as before.
@@ -85,9 +85,9 @@ TEST(FirstStart, NamesLampstepPassageWithTheKjvOrTheFirstTranslationASettingHold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listed);
-        std::vector<FirstStartKey> expected;
+        std::vector<ProfileKey> expected;
         if (c.translation) expected = {{"ConcordanceServer", "lampstep-passage"}, {"ConcordanceTranslation", c.translation}};
-        for (const FirstStartKey& placement : FirstStartSettings(1024, 768)) expected.push_back(placement);
+        for (const ProfileKey& placement : FirstStartSettings(1024, 768)) expected.push_back(placement);
         EXPECT_EQ(FirstStartSettings(1024, 768, c.listed), expected);
     }
 }
@@ -96,10 +96,10 @@ TEST(FirstStart, NamesLampstepPassageWithTheKjvOrTheFirstTranslationASettingHold
 TEST(FirstStart, GivesEachPackageAReadableSizeUnderItsSwitchedOnName) {
     const std::string size = std::to_string(kFirstStartFontSize);
     EXPECT_EQ(FirstStartFontSizes({"PLAN.LSP", "Psalter.OFF", "quiz.lsp", "my.notes.off", "PLAN.OFF", ".LSP"}),
-              (std::vector<FirstStartKey>{{"plan.lsp_fontsize", size},
-                                          {"psalter.lsp_fontsize", size},
-                                          {"quiz.lsp_fontsize", size},
-                                          {"my.notes.lsp_fontsize", size}}));
+              (std::vector<ProfileKey>{{"plan.lsp_fontsize", size},
+                                       {"psalter.lsp_fontsize", size},
+                                       {"quiz.lsp_fontsize", size},
+                                       {"my.notes.lsp_fontsize", size}}));
     EXPECT_TRUE(FirstStartFontSizes({}).empty());
 }
 

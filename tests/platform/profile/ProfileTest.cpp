@@ -168,6 +168,22 @@ TEST_F(ProfileTest, WriteRefusesWhatWouldNotReadBack) {
     EXPECT_EQ(Read(file), "[A]\r\nx=1\r\n");
 }
 
+// Several keys in one replacement: written in order beside the file's own lines, or, when one of
+// them cannot be stored, none at all.
+TEST_F(ProfileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+    const auto file = Write("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    ASSERT_TRUE(WritePrivateProfileStrings("a", {{"z", "3"}, {" X ", "4"}, {"w", ""}}, file));
+    EXPECT_EQ(Read(file), "[A]\r\nx=4\r\nz=3\r\nw=\r\n\r\n[B]\r\ny=2\r\n");
+
+    EXPECT_FALSE(WritePrivateProfileStrings("A", {{"k", "1"}, {"bad", "two\nlines"}}, file));
+    EXPECT_FALSE(WritePrivateProfileStrings("A]", {{"k", "1"}}, file));
+    EXPECT_EQ(Read(file), "[A]\r\nx=4\r\nz=3\r\nw=\r\n\r\n[B]\r\ny=2\r\n");
+
+    const auto fresh = dir_ / "fresh.ini";
+    ASSERT_TRUE(WritePrivateProfileStrings("S", {{"a", "1"}, {"b", "2"}}, fresh));
+    EXPECT_EQ(Read(fresh), "[S]\r\na=1\r\nb=2\r\n");
+}
+
 TEST_F(ProfileTest, BareNameLivesInTheProfileFolderCreatedOnFirstWrite) {
     const auto folder = dir_ / "config" / "lampstep";
     EXPECT_EQ(ResolveProfilePath("LAMPSTEP.INI"), folder / "LAMPSTEP.INI");
