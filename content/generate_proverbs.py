@@ -7,12 +7,15 @@ ours, in proverb-notes.txt: one line a day, "CHAPTER:VERSE note". The verses com
 module of the King James Version through diatheke (Debian: apt-get install diatheke
 sword-text-kjv); the build itself needs neither, the written source is committed.
 
-Usage: generate_proverbs.py [OUTPUT]    write the source (standard output when none is given)
+Usage: generate_proverbs.py [OUTPUT]          write the source (standard output when none is given)
+       generate_proverbs.py --check FILE      exit 1 when FILE is not what this script writes
 """
 import re
 import subprocess
 import sys
 from pathlib import Path
+
+from generated_source import write_or_check
 
 MODULE = "engKJV2006eb"
 HERE = Path(__file__).resolve().parent
@@ -33,7 +36,8 @@ def verses():
 
 
 def main(argv):
-    if len(argv) > 2 or (len(argv) == 2 and argv[1].startswith("-")):
+    if not (len(argv) == 1 or (len(argv) == 2 and not argv[1].startswith("-")) or
+            (len(argv) == 3 and argv[1] == "--check")):
         print(__doc__, file=sys.stderr)
         return 2
     text_of = verses()
@@ -56,11 +60,7 @@ def main(argv):
             raise SystemExit(f"day {day}: Proverbs {reference} does not fit one chunk with its note")
         lines.append('day {} "{}"'.format(day, entry.replace("\\", "\\\\").replace('"', '\\"')))
     text = "\n".join(lines) + "\n"
-    if len(argv) == 2:
-        Path(argv[1]).write_text(text, encoding="utf-8")
-    else:
-        sys.stdout.write(text)
-    return 0
+    return write_or_check(argv, text, __doc__)
 
 
 if __name__ == "__main__":

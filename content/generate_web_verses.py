@@ -6,13 +6,16 @@ Each day has the same verse as verses.txt, the King James package, in the World 
 diatheke (Debian: apt-get install diatheke sword-text-web); the build itself needs neither, the
 written source is committed.
 
-Usage: generate_web_verses.py [OUTPUT]    write the source (standard output when none is given)
+Usage: generate_web_verses.py [OUTPUT]          write the source (standard output when none is given)
+       generate_web_verses.py --check FILE      exit 1 when FILE is not what this script writes
 """
 import html
 import re
 import subprocess
 import sys
 from pathlib import Path
+
+from generated_source import write_or_check
 
 MODULE = "engWEB2015eb"
 HERE = Path(__file__).resolve().parent
@@ -46,7 +49,8 @@ def verse(reference):
 
 
 def main(argv):
-    if len(argv) > 2 or (len(argv) == 2 and argv[1].startswith("-")):
+    if not (len(argv) == 1 or (len(argv) == 2 and not argv[1].startswith("-")) or
+            (len(argv) == 3 and argv[1] == "--check")):
         print(__doc__, file=sys.stderr)
         return 2
     lines = [
@@ -69,11 +73,7 @@ def main(argv):
             raise SystemExit(f"day {day}: {reference} is longer than one chunk")
         lines.append(f'day {day} "{entry}"')
     text = "\n".join(lines) + "\n"
-    if len(argv) == 2:
-        Path(argv[1]).write_text(text, encoding="utf-8")
-    else:
-        sys.stdout.write(text)
-    return 0
+    return write_or_check(argv, text, __doc__)
 
 
 if __name__ == "__main__":
