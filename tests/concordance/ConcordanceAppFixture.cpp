@@ -79,6 +79,12 @@ std::unique_ptr<Peer> ConcordanceAppTest::StartPeer(std::vector<std::string> arg
     return peer;
 }
 
+ConcordanceAppTest::CasePeer ConcordanceAppTest::StartCasePeer(const std::vector<std::string>& args) {
+    CasePeer started{nullptr, "peer" + std::to_string(++cases_) + ".log"};
+    if (!args.empty()) started.peer = StartPeer(args, started.log);
+    return started;
+}
+
 void ConcordanceAppTest::InstallPeerProgram(const std::string& name, const std::string& args,
                                             const std::string& log) {
     path_.Script(name, "echo $$ >> '" + File("pids") + "'\nexec '" + PeerProgram() + "' " + args + " --log '" +

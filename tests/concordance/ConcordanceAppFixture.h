@@ -43,6 +43,13 @@ protected:
 
     // A running peer with these options, logging to the file `log` of the scratch folder.
     std::unique_ptr<Peer> StartPeer(std::vector<std::string> args, const std::string& log = "peer.log");
+    // For a case of a table: the peer when it has options, none when the case has no server
+    // running, logging to a file of the case's own so that no case reads another's lines.
+    struct CasePeer {
+        std::unique_ptr<Peer> peer;
+        std::string log;
+    };
+    CasePeer StartCasePeer(const std::vector<std::string>& args);
     // A program on PATH that starts the peer when WinExec runs it.
     void InstallPeerProgram(const std::string& name, const std::string& args, const std::string& log = "peer.log");
     // The peer's log once it has `lines` lines (or after a generous bound).
@@ -66,6 +73,7 @@ private:
     FixedClock clock_ = FixedClock::OnDate(2026, 3, 2);
     ReadingState state_;
     std::unique_ptr<TLSApp> app_;
+    int cases_ = 0;
 };
 
 // The peer's log lines of the two protocols.

@@ -115,11 +115,9 @@ TEST_F(DdeSettingsDialogTest, OpeningAsksTheSavedServerAtOnceAndOkStoresWhatIsSh
         {"", "NIV", {}, {NoServer, "", false, {}, ""}, {}, ""},
     };
     Start("", "");
-    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
-        const std::string log = "peer" + std::to_string(++n) + ".log";
-        auto peer = c.peer.empty() ? nullptr : StartPeer(c.peer, log);
+        auto [peer, log] = StartCasePeer(c.peer);
         State().settings.ConcordanceServer = c.saved;
         State().settings.ConcordanceTranslation = c.translation;
         std::optional<Seen> seen;
@@ -159,11 +157,9 @@ TEST_F(DdeSettingsDialogTest, VersionsBelowTheMinimumAreRefusedAsTextsAndEndAtNo
          {ConnectLine("System"), RequestLine("System", "Version"), DisconnectLine("System"), ConnectLine("Data")}},
     };
     Start("", "");
-    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.peer.back());
-        const std::string log = "peer" + std::to_string(++n) + ".log";
-        auto peer = StartPeer(c.peer, log);
+        auto [peer, log] = StartCasePeer(c.peer);
         std::optional<Seen> seen;
         OpenDialog([&](DialogDriver& d) {
             d.Click(c.button);
@@ -250,11 +246,9 @@ TEST_F(DdeSettingsDialogTest, FailedQueriesSayWhyAndWhereTheyLeaveTheDialog) {
          false},
     };
     Start("", "");
-    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string log = "peer" + std::to_string(++n) + ".log";
-        auto peer = c.peer.empty() ? nullptr : StartPeer(c.peer, log);
+        auto [peer, log] = StartCasePeer(c.peer);
         SetTransactionTimeoutCeiling(c.silent ? kSilentTimeoutMs : 0);
         harness_.SetGlobalMemoryRefused(c.noMemory);
         std::optional<Seen> seen;

@@ -127,11 +127,9 @@ TEST_F(ScriptureLinksTest, EachFailureEndsInItsMessageAndSendsNothingAfterIt) {
     };
     AddLinkPackages();
     Start("", "");
-    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string log = "peer" + std::to_string(++n) + ".log";
-        auto peer = c.peer.empty() ? nullptr : StartPeer(c.peer, log);
+        auto [peer, log] = StartCasePeer(c.peer);
         State().settings.ConcordanceServer = c.server;
         State().settings.ConcordanceTranslation = c.translation;
         SetTransactionTimeoutCeiling(c.silent ? kSilentTimeoutMs : 0);
