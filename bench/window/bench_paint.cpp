@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace lampstep {
 namespace {
@@ -98,14 +99,23 @@ qreal DrawParagraph(QPainter& painter, const QString& text, const QFont& font,
 void BM_QTextLayout(benchmark::State& state) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
+    // The same faces at the same sizes as PaintDay draws them: a package's size is its
+    // character cell, which the device context turns into a pixel size. Worked out once, so
+    // that the baseline pays nothing for it.
+    std::vector<QFont> fonts;
+    for (const PackageEntry& e : Day()) {
+        const TFont drawn(PackageFontRequest(e));
+        QFont font(drawn.QtFont().family());
+        font.setPixelSize(drawn.QtFont().pixelSize());
+        fonts.push_back(font);
+    }
     qreal bottom = 0;
     for (auto _ : state) {
         QPainter painter(&image);
         qreal y = 0;
         for (std::size_t i = 0; i < Day().size(); ++i) {
             const PackageEntry& e = Day()[i];
-            QFont font(QString::fromLatin1(e.FontName.c_str()));
-            font.setPixelSize(e.FontSize);
+            const QFont& font = fonts[i];
             painter.setPen(QColor(0, 0, 200));
             y = DrawParagraph(painter, FromWindows1252(e.Title), font, Qt::AlignHCenter, y);
             std::string joined;
