@@ -15,7 +15,7 @@ std::string AboutVersionText() { return std::string("Version ") + LAMPSTEP_VERSI
 
 std::string AboutPlatformText() { return "for Linux"; }
 
-TAboutLampstepDialog::TAboutLampstepDialog(TWindow* parent) : TDialog(parent, kAboutLampstepTemplate) {}
+TAboutLampstepDialog::TAboutLampstepDialog(TWindow* parent) : TDialog(parent, ids::AboutLampstep::Template) {}
 
 void TAboutLampstepDialog::SetupWindow() {
     SetDlgItemText(ctl::Version, AboutVersionText());

@@ -7,8 +7,6 @@
 
 namespace lampstep {
 
-inline constexpr const char* kAboutLampstepTemplate = "ABOUTLAMPSTEP";
-
 // "Version " and the program's version, as the About box shows it.
 std::string AboutVersionText();
 // "for " and the platform, as the About box shows it.

@@ -12,7 +12,7 @@ namespace lampstep {
 namespace ctl = ids::AboutPackages;
 
 TAboutPackagesDialog::TAboutPackagesDialog(TWindow* parent, const ReadingState& state)
-    : TDialog(parent, kAboutPackagesTemplate), packageDir_(state.packageDir) {
+    : TDialog(parent, ids::AboutPackages::Template), packageDir_(state.packageDir) {
     Responses().ListSelChange(ctl::Packages, [this] { EvPackagesSelChange(); });
 }
 

@@ -9,7 +9,6 @@
 
 namespace lampstep {
 
-inline constexpr const char* kAboutPackagesTemplate = "ABOUTPACKAGES";
 inline constexpr const char* kNoPackagesFoundText = "No Lampstep packages were found in the current directory.";
 
 class TAboutPackagesDialog : public TDialog {

@@ -4,7 +4,8 @@
 
 namespace lampstep {
 
-TCalendar::TCalendar(TWindow* parent, ReadingState& state) : TDialog(parent, "CALENDAR"), state_(state) {
+TCalendar::TCalendar(TWindow* parent, ReadingState& state)
+    : TDialog(parent, ids::Calendar::Template), state_(state) {
     Responses().Command(ids::Calendar::PreviousMonth, [this] {
         shown_ = PreviousMonth(shown_);
         Fill();

@@ -36,7 +36,7 @@ int ENUMERATEFONT(const LOGFONT& font, TListBox& fontList) {
 }
 
 TPackageSettingsDialog::TPackageSettingsDialog(TWindow* parent, ReadingState& state)
-    : TDialog(parent, kPackageSettingsTemplate), state_(state) {
+    : TDialog(parent, ids::PackageSettings::Template), state_(state) {
     Responses().Command(ctl::OnOff, [this] { CmOnOff(); });
     Responses().Command(ctl::Assign, [this] { CmAssign(); });
     Responses().Command(ctl::Help, [this] { CmHelp(); });

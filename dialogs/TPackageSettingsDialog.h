@@ -12,7 +12,6 @@ namespace lampstep {
 
 class TListBox;
 
-inline constexpr const char* kPackageSettingsTemplate = "PACKAGESETTINGS";
 // The size type of the re-layout request Assign posts to the reading window.
 inline constexpr WPARAM kAssignRelayoutSizeType = 99;
 inline constexpr int kSmallestFontSize = 6;

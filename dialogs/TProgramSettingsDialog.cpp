@@ -36,7 +36,7 @@ int RadioFor(std::int16_t method) {
 }  // namespace
 
 TProgramSettingsDialog::TProgramSettingsDialog(TWindow* parent, ReadingState& state)
-    : TDialog(parent, kProgramSettingsTemplate), state_(state) {
+    : TDialog(parent, ids::ProgramSettings::Template), state_(state) {
     Responses().Command(ctl::Save, [this] { CmSave(); });
     Responses().Command(ctl::Help, [this] { CmHelp(); });
     Responses().Command(ctl::ScreenSaver, [this] { CmScreenSaver(); });

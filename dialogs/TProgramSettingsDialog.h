@@ -7,8 +7,6 @@
 
 namespace lampstep {
 
-inline constexpr const char* kProgramSettingsTemplate = "PROGRAMSETTINGS";
-
 class TProgramSettingsDialog : public TDialog {
 public:
     TProgramSettingsDialog(TWindow* parent, ReadingState& state);

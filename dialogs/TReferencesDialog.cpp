@@ -14,7 +14,7 @@ constexpr const char* kViewerCaption = "Lampstep Reference";
 }  // namespace
 
 TReferencesDialog::TReferencesDialog(TWindow* parent, ReadingState& state)
-    : TDialog(parent, "REFERENCE"), state_(state) {
+    : TDialog(parent, ids::Reference::Template), state_(state) {
     // Names are kept whole: a long file name cut short would name no file.
     Responses().ListSelChange(ids::Reference::References,
                               [this] { selectedName_ = TListBox(this, ids::Reference::References).GetSelString(); });

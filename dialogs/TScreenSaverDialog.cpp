@@ -10,7 +10,7 @@ namespace lampstep {
 namespace ctl = ids::ScreenSaver;
 
 TScreenSaverDialog::TScreenSaverDialog(TWindow* parent, ReadingState& state)
-    : TDialog(parent, kScreenSaverTemplate), state_(state) {
+    : TDialog(parent, ids::ScreenSaver::Template), state_(state) {
     Responses().ListSelChange(ctl::Packages, [this] { EvPackagesSelChange(); });
     Responses().ListDoubleClick(ctl::Packages, [this] { CmAccept(); });
     Responses().Command(IDOK, [this] { CmAccept(); });

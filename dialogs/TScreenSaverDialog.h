@@ -8,8 +8,6 @@
 
 namespace lampstep {
 
-inline constexpr const char* kScreenSaverTemplate = "SCREENSAVER";
-
 // Opened by Program Settings. Afterwards state.SettingsChanged is 1 when a package was chosen,
 // 0 otherwise.
 class TScreenSaverDialog : public TDialog {

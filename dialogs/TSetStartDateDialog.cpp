@@ -8,7 +8,7 @@
 namespace lampstep {
 
 TSetStartDateDialog::TSetStartDateDialog(TWindow* parent, ReadingState& state)
-    : TDialog(parent, "STARTDATE"), state_(state) {
+    : TDialog(parent, ids::PlanStartDate::Template), state_(state) {
     const auto step = [this](MonthDay (*how)(MonthDay, int), int by) {
         return [this, how, by] {
             date_ = how(date_, by);

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Scroller.h"
 #include "platform/Services.h"
+#include "resources/ids/Menu.h"
 #include "window/DayPainter.h"
 #include "window/FramePlacement.h"
 #include "window/TVerseWindow.h"
@@ -57,7 +58,7 @@ void TLSApp::InitMainWindow() {
     frame->Attr.H = placed.cy;
 
     if (state_.settings.Topmost) frame->Attr.ExStyle |= WS_EX_TOPMOST;
-    frame->AssignMenu(state_.settings.HideMenu ? "" : kMenuName);
+    frame->AssignMenu(state_.settings.HideMenu ? "" : ids::Menu::MenuName);
     frame->SetIcon(kAppIcon);
     frame->Attr.AccelTable = kAcceleratorTable;
     SetMainWindow(std::move(frame));

@@ -9,9 +9,6 @@ namespace lampstep {
 
 class TVerseWindow;
 
-// The frame's menu resource.
-inline constexpr const char* kMenuName = "DDEMENU";
-
 class TLSApp : public TApplication {
 public:
     TLSApp(ReadingState& state, int argc = 0, char** argv = nullptr);

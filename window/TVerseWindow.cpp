@@ -22,6 +22,7 @@
 #include "platform/Scroller.h"
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
+#include "resources/ids/DdeSettings.h"
 #include "resources/ids/Menu.h"
 #include "window/CommandEnablers.h"
 #include "window/CopyText.h"
@@ -175,7 +176,9 @@ void TVerseWindow::CmCommand(int id) {
             if (state_.SettingsChanged) PostReload();
             break;
         }
-        case Menu::Dde: TDDESettingsDialog(this, "DDESETTINGS", state_, app_.DdeInstance, slot_).Execute(); break;
+        case Menu::Dde:
+            TDDESettingsDialog(this, DdeSettings::Template, state_, app_.DdeInstance, slot_).Execute();
+            break;
         default: break;
     }
 }
@@ -253,7 +256,7 @@ void TVerseWindow::HideMenus() {
         frame->AssignMenu("");
     } else {
         state_.settings.HideMenu = 0;
-        frame->AssignMenu(kMenuName);
+        frame->AssignMenu(Menu::MenuName);
         ShowDateOnMenu();
     }
     InvalidateRect(true);

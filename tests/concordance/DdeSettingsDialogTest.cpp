@@ -59,7 +59,7 @@ class DdeSettingsDialogTest : public testing::ConcordanceAppTest {
 protected:
     // Runs the dialog with `script`, from the settings as they are now.
     void OpenDialog(std::function<void(DialogDriver&)> script) {
-        harness_.OnDialog("DDESETTINGS", [this, script](DialogDriver& d) {
+        harness_.OnDialog(ids::DdeSettings::Template, [this, script](DialogDriver& d) {
             dialog_ = &d.Dialog();
             script(d);
         });

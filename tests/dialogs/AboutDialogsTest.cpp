@@ -17,7 +17,7 @@ using AboutDialogs = DialogFixture;
 
 TEST_F(AboutDialogs, AboutBoxNamesTheProgramItsVersionAndPlatform) {
     TAboutLampstepDialog dialog(&parent_);
-    harness_.OnDialog("ABOUTLAMPSTEP", [](DialogDriver& d) {
+    harness_.OnDialog(ids::AboutLampstep::Template, [](DialogDriver& d) {
         EXPECT_EQ(d.Dialog().GetTitle(), "About Lampstep for Linux");
         EXPECT_EQ(d.Text(about::Version), "Version " LAMPSTEP_EXPECTED_VERSION);
         EXPECT_EQ(d.Text(about::Platform), "for Linux");
@@ -54,7 +54,7 @@ TEST_F(AboutDialogs, AboutPackagesListsEveryPackageAndDescribesTheFirst) {
         PutFile("notes.txt", "not a package");
         for (const auto& [name, description] : c.packages) AddPackage(name, "Title", description);
         TAboutPackagesDialog dialog(&parent_, state_);
-        harness_.OnDialog("ABOUTPACKAGES", [&](DialogDriver& d) {
+        harness_.OnDialog(ids::AboutPackages::Template, [&](DialogDriver& d) {
             EXPECT_EQ(d.ListEntries(packages::Packages), c.listed);
             EXPECT_EQ(d.ListSelection(packages::Packages), c.listed.empty() ? -1 : 0);
             EXPECT_EQ(d.Text(packages::Description), c.shown);
@@ -71,7 +71,7 @@ TEST_F(AboutDialogs, AboutPackagesReadsTheHighlightedPackageAfresh) {
     AddPackage("quiz.off", "Quiz", "Questions");
     PutFile("broken.lsp", "not a package at all");
     TAboutPackagesDialog dialog(&parent_, state_);
-    harness_.OnDialog("ABOUTPACKAGES", [&](DialogDriver& d) {
+    harness_.OnDialog(ids::AboutPackages::Template, [&](DialogDriver& d) {
         EXPECT_EQ(d.Text(packages::Description), "");  // broken.lsp comes first and says nothing
         d.SelectListEntry(packages::Packages, "verse.lsp");
         EXPECT_EQ(d.Text(packages::Description), "Verse: One verse a day");

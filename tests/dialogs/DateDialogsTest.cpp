@@ -113,7 +113,7 @@ TEST_F(StartDateTest, ShowsThePlanOffsetAsMonthAndDay) {
     for (const Case& c : cases) {
         state_.settings.PlanOffset = c.offset;
         TSetStartDateDialog dialog(nullptr, state_);
-        harness_.OnDialog("STARTDATE", [&](DialogDriver& d) {
+        harness_.OnDialog(ids::PlanStartDate::Template, [&](DialogDriver& d) {
             EXPECT_EQ(d.Text(ids::PlanStartDate::Month), c.month) << c.offset;
             EXPECT_EQ(d.Text(ids::PlanStartDate::Day), c.day) << c.offset;
             EXPECT_FALSE(d.IsEnabled(ids::PlanStartDate::Month));  // changed only by the arrows
@@ -150,7 +150,7 @@ TEST_F(StartDateTest, OkWritesAChangedDateOnly) {
         state_.settings.PlanOffset = 89;
         state_.SettingsChanged = 1;  // left over from an earlier dialog: opening clears it
         TSetStartDateDialog dialog(nullptr, state_);
-        harness_.OnDialog("STARTDATE", [&](DialogDriver& d) {
+        harness_.OnDialog(ids::PlanStartDate::Template, [&](DialogDriver& d) {
             for (int id : c.clicks) d.Click(id);
             EXPECT_EQ(d.Text(ids::PlanStartDate::Month), c.month);
             EXPECT_EQ(d.Text(ids::PlanStartDate::Day), c.day);
@@ -175,7 +175,7 @@ TEST_F(StartDateTest, AnInvalidDateIsRefusedAndTheDialogStaysOpen) {
         }
     };
     OnLeapDay dialog(nullptr, state_);
-    harness_.OnDialog("STARTDATE", [&](DialogDriver& d) {
+    harness_.OnDialog(ids::PlanStartDate::Template, [&](DialogDriver& d) {
         d.Click(IDOK);
         EXPECT_TRUE(d.IsRunning());
         d.Click(IDCANCEL);

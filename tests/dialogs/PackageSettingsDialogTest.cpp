@@ -38,7 +38,7 @@ protected:
     int Run(const std::function<void(DialogDriver&)>& script) {
         TPackageSettingsDialog dialog(&parent_, state_);
         dialog_ = &dialog;
-        harness_.OnDialog("PACKAGESETTINGS", script);
+        harness_.OnDialog(ids::PackageSettings::Template, script);
         const int result = dialog.Execute();
         dialog_ = nullptr;
         return result;

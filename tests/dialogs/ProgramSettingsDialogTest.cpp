@@ -52,7 +52,7 @@ TEST_F(ProgramSettingsDialog, OpensWithTheSettings) {
         s.ScreenSaver = c.saver;
         state_.SettingsChanged = 1;
         TProgramSettingsDialog dialog(&parent_, state_);
-        harness_.OnDialog("PROGRAMSETTINGS", [&](DialogDriver& d) {
+        harness_.OnDialog(ids::ProgramSettings::Template, [&](DialogDriver& d) {
             EXPECT_EQ(Checks(d), c.checks);
             EXPECT_EQ(state_.SettingsChanged, 0);
             d.Click(IDCANCEL);
@@ -63,7 +63,7 @@ TEST_F(ProgramSettingsDialog, OpensWithTheSettings) {
 
 TEST_F(ProgramSettingsDialog, OkKeepsTheChoicesForTheRunAndWritesNothing) {
     TProgramSettingsDialog unchanged(&parent_, state_);
-    harness_.OnDialog("PROGRAMSETTINGS", [](DialogDriver& d) { d.Click(IDOK); });
+    harness_.OnDialog(ids::ProgramSettings::Template, [](DialogDriver& d) { d.Click(IDOK); });
     EXPECT_EQ(unchanged.Execute(), IDOK);
     EXPECT_EQ(SettingsText(), "");
     EXPECT_EQ(state_.SettingsChanged, 1);
@@ -72,7 +72,7 @@ TEST_F(ProgramSettingsDialog, OkKeepsTheChoicesForTheRunAndWritesNothing) {
     SetKey("QuoteMethod", "Date");
     const std::string before = SettingsText();
     TProgramSettingsDialog changed(&parent_, state_);
-    harness_.OnDialog("PROGRAMSETTINGS", [](DialogDriver& d) {
+    harness_.OnDialog(ids::ProgramSettings::Template, [](DialogDriver& d) {
         d.Click(ctl::Random);
         d.Click(ctl::JustifyText);
         d.Click(ctl::BlankLines);
@@ -91,7 +91,7 @@ TEST_F(ProgramSettingsDialog, CancelLeavesTheSettingsAsTheyWere) {
              [](DialogDriver& d) { d.Click(IDCANCEL); }, [](DialogDriver& d) { d.PressEscape(); },
              [](DialogDriver& d) { d.CloseFromSystemMenu(); }}) {
         TProgramSettingsDialog dialog(&parent_, state_);
-        harness_.OnDialog("PROGRAMSETTINGS", [&](DialogDriver& d) {
+        harness_.OnDialog(ids::ProgramSettings::Template, [&](DialogDriver& d) {
             d.Click(ctl::Increment);
             d.Click(ctl::Topmost);
             d.Click(ctl::UpdateDaily);
@@ -134,7 +134,7 @@ TEST_F(ProgramSettingsDialog, SaveWritesAllEightKeysInOrderAndConfirms) {
         state_.settings = Settings{};
         state_.SettingsChanged = 1;
         TProgramSettingsDialog dialog(&parent_, state_);
-        harness_.OnDialog("PROGRAMSETTINGS", [&](DialogDriver& d) {
+        harness_.OnDialog(ids::ProgramSettings::Template, [&](DialogDriver& d) {
             c.act(d);
             d.Click(ctl::Save);
         });
@@ -148,7 +148,7 @@ TEST_F(ProgramSettingsDialog, SaveWritesAllEightKeysInOrderAndConfirms) {
     // A stored 2 is saved as what the box showed.
     state_.settings.SaveFile = 2;
     TProgramSettingsDialog dialog(&parent_, state_);
-    harness_.OnDialog("PROGRAMSETTINGS", [](DialogDriver& d) { d.Click(ctl::Save); });
+    harness_.OnDialog(ids::ProgramSettings::Template, [](DialogDriver& d) { d.Click(ctl::Save); });
     dialog.Execute();
     EXPECT_EQ(Key("SaveFile"), "1");
     EXPECT_EQ(state_.settings.SaveFile, 1);
@@ -156,7 +156,7 @@ TEST_F(ProgramSettingsDialog, SaveWritesAllEightKeysInOrderAndConfirms) {
 
 TEST_F(ProgramSettingsDialog, HelpExplainsTheButtonsAndStaysOpen) {
     TProgramSettingsDialog dialog(&parent_, state_);
-    harness_.OnDialog("PROGRAMSETTINGS", [](DialogDriver& d) {
+    harness_.OnDialog(ids::ProgramSettings::Template, [](DialogDriver& d) {
         d.Click(ctl::Help);
         EXPECT_TRUE(d.IsRunning());
         d.Click(IDCANCEL);
@@ -196,13 +196,13 @@ TEST_F(ProgramSettingsDialog, ScreenSaverBoxOpensTheChooserWhenChecked) {
         state_.settings.ScreenSaver = c.screenSaverBefore;
         const std::size_t runsBefore = harness_.DialogRuns().size();
         TProgramSettingsDialog dialog(&parent_, state_);
-        harness_.OnDialog("PROGRAMSETTINGS", [&](DialogDriver& d) {
+        harness_.OnDialog(ids::ProgramSettings::Template, [&](DialogDriver& d) {
             d.Click(ctl::ScreenSaver);
             EXPECT_EQ(d.IsChecked(ctl::ScreenSaver), c.checkedAfterChooser);
             d.Click(c.leave);
         });
         if (c.runs == 2) {
-            harness_.OnDialog("SCREENSAVER", [&](DialogDriver& d) {
+            harness_.OnDialog(ids::ScreenSaver::Template, [&](DialogDriver& d) {
                 EXPECT_EQ(d.Dialog().GetParent(), &dialog);
                 if (c.chooserAccepts) d.DoubleClickListEntry(saver::Packages, 0);
                 else d.Click(IDCANCEL);

@@ -25,7 +25,7 @@ protected:
 TEST_F(ScreenSaverDialog, ListsEnabledPackagesAndKeepsTheChoiceAtOnce) {
     state_.SettingsChanged = 1;
     TScreenSaverDialog dialog(&parent_, state_);
-    harness_.OnDialog("SCREENSAVER", [&](DialogDriver& d) {
+    harness_.OnDialog(ids::ScreenSaver::Template, [&](DialogDriver& d) {
         EXPECT_EQ(state_.SettingsChanged, 0);
         EXPECT_EQ(d.ListEntries(ctl::Packages), (std::vector<std::string>{"a.lsp", "bible.lsp"}));
         EXPECT_EQ(d.ListSelection(ctl::Packages), -1);
@@ -83,7 +83,7 @@ TEST_F(ScreenSaverDialog, WaysOutAndMessages) {
         SCOPED_TRACE(c.what);
         harness_.ClearMessageBoxes();
         TScreenSaverDialog dialog(&parent_, state_);
-        harness_.OnDialog("SCREENSAVER", c.act);
+        harness_.OnDialog(ids::ScreenSaver::Template, c.act);
         EXPECT_EQ(dialog.Execute(), c.result);
         EXPECT_EQ(state_.settings.SaverTitle, c.saverTitle);
         EXPECT_EQ(Key("SaverTitle"), c.saverTitle);

@@ -25,6 +25,7 @@
 #include "resources/ids/Calendar.h"
 #include "resources/ids/DdeSettings.h"
 #include "resources/ids/PackageSettings.h"
+#include "resources/ids/PlanStartDate.h"
 #include "resources/ids/ProgramSettings.h"
 #include "resources/ids/ScreenSaver.h"
 
@@ -64,8 +65,8 @@ TEST(Dialog, ClosesWithTheCodeOfTheWayOut) {
     };
     for (const auto& c : cases) {
         Harness harness;
-        LogDialog dialog(nullptr, "SCREENSAVER");
-        harness.OnDialog("SCREENSAVER", c.act);
+        LogDialog dialog(nullptr, ids::ScreenSaver::Template);
+        harness.OnDialog(ids::ScreenSaver::Template, c.act);
         EXPECT_EQ(dialog.Execute(), c.result) << c.how;
         EXPECT_EQ(dialog.log, (std::vector<std::string>{"setup", "cleanup"})) << c.how;
         EXPECT_FALSE(dialog.IsWindow());
@@ -74,7 +75,7 @@ TEST(Dialog, ClosesWithTheCodeOfTheWayOut) {
 
 TEST(Dialog, UnscriptedAndUnknownDialogs) {
     Harness harness;
-    LogDialog dialog(nullptr, "ABOUTLAMPSTEP");
+    LogDialog dialog(nullptr, ids::AboutLampstep::Template);
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
     ASSERT_EQ(harness.DialogRuns().size(), 1u);
     EXPECT_FALSE(harness.DialogRuns()[0].scripted);
@@ -86,7 +87,7 @@ TEST(Dialog, UnscriptedAndUnknownDialogs) {
 TEST(Dialog, MessagesPostedInSetupRunBeforeTheUserActs) {
     class Posting : public TDialog {
     public:
-        Posting() : TDialog(nullptr, "DDESETTINGS") {
+        Posting() : TDialog(nullptr, ids::DdeSettings::Template) {
             Responses().Command(DdeSettings::Logos,
                                 [this] { log.push_back("Logos " + GetDlgItemText(DdeSettings::DdeId)); });
         }
@@ -98,7 +99,7 @@ TEST(Dialog, MessagesPostedInSetupRunBeforeTheUserActs) {
         std::vector<std::string> log;
     } dialog;
     Harness harness;
-    harness.OnDialog("DDESETTINGS", [&](DialogDriver& d) {
+    harness.OnDialog(ids::DdeSettings::Template, [&](DialogDriver& d) {
         dialog.log.push_back("user");
         d.Click(IDCANCEL);
     });
@@ -108,8 +109,8 @@ TEST(Dialog, MessagesPostedInSetupRunBeforeTheUserActs) {
 
 TEST(Dialog, ButtonsChecksAndRadios) {
     Harness harness;
-    TDialog dialog(nullptr, "PROGRAMSETTINGS");
-    harness.OnDialog("PROGRAMSETTINGS", [&](DialogDriver& d) {
+    TDialog dialog(nullptr, ids::ProgramSettings::Template);
+    harness.OnDialog(ids::ProgramSettings::Template, [&](DialogDriver& d) {
         dialog.CheckRadioButton(ProgramSettings::Date, ProgramSettings::Random, ProgramSettings::Increment);
         EXPECT_EQ(dialog.IsDlgButtonChecked(ProgramSettings::Date), 0u);
         EXPECT_EQ(dialog.IsDlgButtonChecked(ProgramSettings::Increment), 1u);
@@ -135,8 +136,8 @@ TEST(Dialog, ButtonsChecksAndRadios) {
 
 TEST(Dialog, EditAndStaticTexts) {
     Harness harness;
-    TDialog dialog(nullptr, "DDESETTINGS");
-    harness.OnDialog("DDESETTINGS", [&](DialogDriver& d) {
+    TDialog dialog(nullptr, ids::DdeSettings::Template);
+    harness.OnDialog(ids::DdeSettings::Template, [&](DialogDriver& d) {
         using DdeSettings::DdeId;
         TEdit edit(&dialog, DdeId);
         edit.SetText("Enter name");
@@ -154,8 +155,8 @@ TEST(Dialog, EditAndStaticTexts) {
     });
     dialog.Execute();
 
-    TDialog about(nullptr, "ABOUTLAMPSTEP");
-    harness.OnDialog("ABOUTLAMPSTEP", [&](DialogDriver& d) {
+    TDialog about(nullptr, ids::AboutLampstep::Template);
+    harness.OnDialog(ids::AboutLampstep::Template, [&](DialogDriver& d) {
         EXPECT_EQ(d.Text(AboutLampstep::Version), "[version number]");
         about.SetDlgItemText(AboutLampstep::Version, "Version 2.20");
         EXPECT_EQ(d.Text(AboutLampstep::Version), "Version 2.20");
@@ -166,8 +167,8 @@ TEST(Dialog, EditAndStaticTexts) {
 
 TEST(ListBox, SortedAddSelectionAndPrefixSearch) {
     Harness harness;
-    LogDialog dialog(nullptr, "ABOUTPACKAGES");
-    harness.OnDialog("ABOUTPACKAGES", [&](DialogDriver& d) {
+    LogDialog dialog(nullptr, ids::AboutPackages::Template);
+    harness.OnDialog(ids::AboutPackages::Template, [&](DialogDriver& d) {
         TListBox list = dialog.List();
         EXPECT_EQ(list.GetCount(), 0);
         EXPECT_EQ(list.GetSelIndex(), -1);
@@ -223,8 +224,8 @@ TEST(ListBox, DirectoryListShowsNormalFilesInLowerCase) {
     std::filesystem::current_path(root);
 
     Harness harness;
-    LogDialog dialog(nullptr, "ABOUTPACKAGES");
-    harness.OnDialog("ABOUTPACKAGES", [&](DialogDriver& d) {
+    LogDialog dialog(nullptr, ids::AboutPackages::Template);
+    harness.OnDialog(ids::AboutPackages::Template, [&](DialogDriver& d) {
         // The index of the last name added: "quiz.lsp" comes after "Verse.LSP" by byte value
         // and sorts first.
         EXPECT_EQ(dialog.List().DirectoryList(0, "*.LSP"), 0);
@@ -245,7 +246,7 @@ TEST(ListBox, DirectoryListShowsNormalFilesInLowerCase) {
 
 TEST(Dialog, ModelessLivesUntilClosedAndCleansUp) {
     Harness harness;
-    LogDialog calendar(nullptr, "CALENDAR");
+    LogDialog calendar(nullptr, ids::Calendar::Template);
     ASSERT_TRUE(calendar.Create());
     calendar.Show(SW_SHOW);
     EXPECT_TRUE(calendar.IsWindow());
@@ -265,28 +266,28 @@ TEST(Dialog, ModelessLivesUntilClosedAndCleansUp) {
 
 TEST(Dialog, NestedModalDialogsAndOwnedMessageBoxes) {
     Harness harness;
-    TDialog outer(nullptr, "PROGRAMSETTINGS");
+    TDialog outer(nullptr, ids::ProgramSettings::Template);
     int innerResult = 0;
-    harness.OnDialog("PROGRAMSETTINGS", [&](DialogDriver& d) {
-        TDialog inner(&outer, "SCREENSAVER");
+    harness.OnDialog(ids::ProgramSettings::Template, [&](DialogDriver& d) {
+        TDialog inner(&outer, ids::ScreenSaver::Template);
         innerResult = inner.Execute();
         outer.MessageBox("Settings have been saved.", "Program Settings", MB_ICONINFORMATION | MB_TASKMODAL);
         d.Click(IDOK);
     });
-    harness.OnDialog("SCREENSAVER", [](DialogDriver& d) { d.Click(IDOK); });
+    harness.OnDialog(ids::ScreenSaver::Template, [](DialogDriver& d) { d.Click(IDOK); });
     EXPECT_EQ(outer.Execute(), IDOK);
     EXPECT_EQ(innerResult, IDOK);
     ASSERT_EQ(harness.MessageBoxes().size(), 1u);
     EXPECT_EQ(harness.MessageBoxes()[0].owner, &outer);
     ASSERT_EQ(harness.DialogRuns().size(), 2u);
-    EXPECT_EQ(harness.DialogRuns()[1].templateName, "SCREENSAVER");
+    EXPECT_EQ(harness.DialogRuns()[1].templateName, ids::ScreenSaver::Template);
 }
 
 TEST(Dialog, OwnCancelHandlerTakesEscape) {
     Harness harness;
     class Guarded : public TDialog {
     public:
-        Guarded() : TDialog(nullptr, "STARTDATE") {
+        Guarded() : TDialog(nullptr, ids::PlanStartDate::Template) {
             Responses().Command(IDCANCEL, [this] {
                 cancels++;
                 CmCancel();
@@ -294,7 +295,7 @@ TEST(Dialog, OwnCancelHandlerTakesEscape) {
         }
         int cancels = 0;
     } dialog;
-    harness.OnDialog("STARTDATE", [](DialogDriver& d) { d.PressEscape(); });
+    harness.OnDialog(ids::PlanStartDate::Template, [](DialogDriver& d) { d.PressEscape(); });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
     EXPECT_EQ(dialog.cancels, 1);
 }
@@ -305,7 +306,7 @@ TEST(Dialog, ARunEndsWhenItsParentWindowGoes) {
     const ModalDriver previous = SetModalDriver(nullptr);
     TWindow parent;
     ASSERT_TRUE(parent.Create());
-    TDialog dialog(&parent, "STARTDATE");
+    TDialog dialog(&parent, ids::PlanStartDate::Template);
     QTimer::singleShot(0, [&] { parent.Destroy(); });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
     EXPECT_FALSE(dialog.IsWindow());
@@ -321,7 +322,7 @@ TEST(Dialog, ARunEndsWhenItsParentWindowGoes) {
 
 TEST(Dialog, TemplatePlacesControlsInDialogUnitsOfItsFont) {
     Harness harness;
-    TDialog dialog(nullptr, "PACKAGESETTINGS");
+    TDialog dialog(nullptr, ids::PackageSettings::Template);
     ASSERT_TRUE(dialog.Create());
     const QFontMetrics fm(dialog.Widget()->font());
     const int baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;

@@ -71,7 +71,7 @@ TEST_F(Pictures, RefusesWhatIsNotAReadableBitmap) {
 
 TEST_F(Pictures, BitBltCopiesIntoTheControlCentred) {
     Harness harness;
-    TDialog viewer(nullptr, "REFERENCE");
+    TDialog viewer(nullptr, ids::Reference::Template);
     ASSERT_TRUE(viewer.Create());
     const TDib dib(Write("red.lsr", Bmp(100, 100)));
     const TBitmap bitmap(dib);

@@ -67,7 +67,7 @@ protected:
         frame->Attr.W = 300;
         frame->Attr.H = 200;
         frame->Attr.AccelTable = 1;
-        ASSERT_TRUE(frame->AssignMenu("DDEMENU"));
+        ASSERT_TRUE(frame->AssignMenu(ids::Menu::MenuName));
         ASSERT_TRUE(frame->Create());
         frame->Show(SW_SHOW);
         harness.RunPending();
@@ -141,7 +141,7 @@ TEST_F(Frame, AcceleratorsWorkWithTheMenuBarHidden) {
         {"N", std::nullopt},
     };
     for (bool hidden : {false, true}) {
-        ASSERT_TRUE(frame->AssignMenu(hidden ? "" : "DDEMENU"));
+        ASSERT_TRUE(frame->AssignMenu(hidden ? "" : ids::Menu::MenuName));
         for (const auto& c : cases) {
             log.clear();
             harness.PressKey(*frame, c.keys);
@@ -168,7 +168,7 @@ TEST_F(Frame, ModifyMenuChangesTheItemInPlace) {
     EXPECT_EQ(GetMenuState(menu, Menu::DayReset, MF_BYCOMMAND), MF_GRAYED);  // as the resource has it
     // A fresh menu is the resource's again.
     ASSERT_TRUE(frame->AssignMenu(""));
-    ASSERT_TRUE(frame->AssignMenu("DDEMENU"));
+    ASSERT_TRUE(frame->AssignMenu(ids::Menu::MenuName));
     EXPECT_EQ(frame->GetMenu()->GetMenuString(Menu::DateCaption, MF_BYCOMMAND), "   ");
     EXPECT_FALSE(frame->AssignMenu("NOSUCHMENU"));
     EXPECT_EQ(frame->GetMenu(), nullptr);

@@ -36,6 +36,8 @@ END
 
 namespace lampstep::ids::Sample {
 
+inline constexpr const char* Template = "SAMPLE";
+
 inline constexpr int Help = 998;
 inline constexpr std::array<int, 3> Cell{201, 202, 207};
 inline constexpr int Random = 112;
@@ -65,6 +67,8 @@ END
 // Command ids of the menus and accelerators, generated from Sample.txt (edit that file, not this one).
 
 namespace lampstep::ids::Menu {
+
+inline constexpr const char* MenuName = "M";
 
 inline constexpr int New = 101;
 inline constexpr int Exit = 102;
@@ -104,6 +108,14 @@ TEST(ResourceIds, RefusesWhatWouldLeaveAnIdUnnamedOrTwiceNamed) {
         {"a run and a plain name",
          "DIALOG D 0 0 1 1 \"\"\n  CTEXT Cell[0]=201 \"\" 1 1 1 1\n  CTEXT Cell=202 \"\" 1 1 1 1\nEND\n",
          "D", "D: Cell names both one id and a run of them"},
+        {"a control named as the template",
+         "DIALOG D 0 0 1 1 \"\"\n  PUSHBUTTON Template=9 \"&Go\" 1 1 1 1\nEND\n", "D",
+         "D: Template names the resource itself; control 9 \"&Go\" needs another name"},
+        {"a command named as the menu", "MENU M\n  ITEM MenuName=101 \"&New\"\nEND\n", "Menu",
+         "MenuName names the resource itself; menu item 101 \"&New\" needs another name"},
+        {"two menus",
+         "MENU M\n  ITEM New=101 \"&New\"\nEND\nMENU N\n  ITEM Exit=102 \"E&xit\"\nEND\n", "Menu",
+         "a resource file with named ids holds one menu"},
         {"two dialogs", "DIALOG D 0 0 1 1 \"\"\nEND\nDIALOG E 0 0 1 1 \"\"\nEND\n", "D",
          "a resource file with named ids holds one dialog, or menus, accelerators and commands"},
         {"a dialog and a menu", "DIALOG D 0 0 1 1 \"\"\nEND\nCOMMAND HelpIndex=401\n", "D",

@@ -26,6 +26,8 @@
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
 #include "platform/testing/Harness.h"
+#include "resources/ids/AboutLampstep.h"
+#include "resources/ids/AboutPackages.h"
 #include "resources/ids/Menu.h"
 #include "resources/ids/PackageSettings.h"
 #include "resources/ids/PlanStartDate.h"
@@ -551,7 +553,7 @@ TEST_F(ReadingWindowTest, StartDateReloadsTheDayOnlyWhenTheDateChanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         state_.DayOffset = 1;
-        harness_.OnDialog("STARTDATE", [&](DialogDriver& d) {
+        harness_.OnDialog(ids::PlanStartDate::Template, [&](DialogDriver& d) {
             EXPECT_EQ(d.Dialog().GetParent(), &Verse());
             for (int id : c.clicks) d.Click(id);
         });
@@ -584,10 +586,10 @@ TEST_F(ReadingWindowTest, SettingsAndAboutDialogsOpenOverTheWindow) {
         const char* dialog;
     };
     const Case cases[] = {
-        {[&] { harness_.PressKey(*Frame(), "Ctrl+K"); }, "PACKAGESETTINGS"},
-        {[&] { harness_.PressKey(*Frame(), "Ctrl+G"); }, "PROGRAMSETTINGS"},
-        {[&] { harness_.ChooseMenuItem(*Frame(), Menu::AboutPackages); }, "ABOUTPACKAGES"},
-        {[&] { harness_.ChooseMenuItem(*Frame(), Menu::AboutLampstep); }, "ABOUTLAMPSTEP"},
+        {[&] { harness_.PressKey(*Frame(), "Ctrl+K"); }, ids::PackageSettings::Template},
+        {[&] { harness_.PressKey(*Frame(), "Ctrl+G"); }, ids::ProgramSettings::Template},
+        {[&] { harness_.ChooseMenuItem(*Frame(), Menu::AboutPackages); }, ids::AboutPackages::Template},
+        {[&] { harness_.ChooseMenuItem(*Frame(), Menu::AboutLampstep); }, ids::AboutLampstep::Template},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
@@ -609,7 +611,7 @@ TEST_F(ReadingWindowTest, PackageSettingsReloadsTheDayAfterAChange) {
     AddPackage("B.LSP", "Beta", "Second");
     Start();
     Command(Menu::DayForward);
-    harness_.OnDialog("PACKAGESETTINGS", [](DialogDriver& d) {
+    harness_.OnDialog(ids::PackageSettings::Template, [](DialogDriver& d) {
         d.SelectListEntry(ids::PackageSettings::Enabled, "a.lsp");
         d.Click(ids::PackageSettings::OnOff);
         d.Click(IDOK);
@@ -631,7 +633,7 @@ TEST_F(ReadingWindowTest, AssignedFontTakesEffectBehindTheDialog) {
     Verse().UpdateWindow();
     const std::int16_t before = Verse().LayoutBottom();
     std::string face;
-    harness_.OnDialog("PACKAGESETTINGS", [&](DialogDriver& d) {
+    harness_.OnDialog(ids::PackageSettings::Template, [&](DialogDriver& d) {
         namespace ctl = ids::PackageSettings;
         d.SelectListEntry(ctl::Enabled, "long.lsp");
         d.SelectListEntry(ctl::Fonts, 0);
@@ -656,7 +658,7 @@ TEST_F(ReadingWindowTest, ProgramSettingsReloadForANewMethodAndSetTopmost) {
     Start();
     EXPECT_FALSE(Frame()->IsTopmost());
     Command(Menu::DayForward);
-    harness_.OnDialog("PROGRAMSETTINGS", [](DialogDriver& d) {
+    harness_.OnDialog(ids::ProgramSettings::Template, [](DialogDriver& d) {
         d.Click(ids::ProgramSettings::Increment);
         d.Click(ids::ProgramSettings::Topmost);
         d.Click(IDOK);
@@ -667,7 +669,7 @@ TEST_F(ReadingWindowTest, ProgramSettingsReloadForANewMethodAndSetTopmost) {
     EXPECT_TRUE(Frame()->IsTopmost());
 
     Command(Menu::DayForward);
-    harness_.OnDialog("PROGRAMSETTINGS", [](DialogDriver& d) {
+    harness_.OnDialog(ids::ProgramSettings::Template, [](DialogDriver& d) {
         d.Click(ids::ProgramSettings::Topmost);
         d.Click(ids::ProgramSettings::BlankLines);
         d.Click(IDOK);
@@ -683,7 +685,7 @@ TEST_F(ReadingWindowTest, TopmostFromProgramSettingsReachesTheOpenCalendarAndVie
     Command(Menu::DateCaption);
     Command(Menu::References);
     for (const bool topmost : {true, false}) {
-        harness_.OnDialog("PROGRAMSETTINGS", [](DialogDriver& d) {
+        harness_.OnDialog(ids::ProgramSettings::Template, [](DialogDriver& d) {
             d.Click(ids::ProgramSettings::Topmost);
             d.Click(IDOK);
         });

@@ -24,11 +24,21 @@ struct Declaration {
     bool run = false;
 };
 
+// The names the header gives the resource itself: a dialog's template, the menu's name.
+constexpr std::string_view kTemplateName = "Template";
+constexpr std::string_view kMenuName = "MenuName";
+
+std::string NameDeclaration(std::string_view name, const std::string& value) {
+    return "inline constexpr const char* " + std::string(name) + " = \"" + value + "\";\n\n";
+}
+
 class Collector {
 public:
     // Takes the names in the order written; a run is declared where its first member appears.
     Result<void> Add(const NamedId& n) {
         if (n.name.empty()) return Error(n.what + " has no name");
+        if (n.name == kTemplateName || n.name == kMenuName)
+            return Error(n.name + " names the resource itself; " + n.what + " needs another name");
         if (const auto it = byId_.find(n.id); it != byId_.end() && it->second != n.name)
             return Error(std::to_string(n.id) + " is named both " + it->second + " and " + n.name);
         byId_[n.id] = n.name;
@@ -131,14 +141,18 @@ Result<std::string> BuildIdHeader(const ResourceScript& script, std::string_view
     if (!identifier) return Error("the namespace \"" + std::string(space) + "\" is no identifier");
     Collector names;
     std::string purpose;
+    std::string own;  // the declaration of the resource's own name
     const bool commands = !script.menus.empty() || !script.commands.empty() || !script.accelerators.empty();
     if (script.dialogs.size() == 1 && !commands) {
         const DialogResource& dialog = script.dialogs.begin()->second;
         if (const Result<void> collected = CollectDialog(dialog, names); !collected) return collected.Error();
         purpose = "Control ids of the dialog template " + dialog.name;
+        own = NameDeclaration(kTemplateName, dialog.name);
     } else if (script.dialogs.empty() && commands) {
         if (const Result<void> collected = CollectCommands(script, names); !collected) return collected.Error();
         purpose = "Command ids of the menus and accelerators";
+        if (script.menus.size() > 1) return Error("a resource file with named ids holds one menu");
+        if (!script.menus.empty()) own = NameDeclaration(kMenuName, script.menus.begin()->first);
     } else {
         return Error("a resource file with named ids holds one dialog, or menus, accelerators and commands");
     }
@@ -146,7 +160,7 @@ Result<std::string> BuildIdHeader(const ResourceScript& script, std::string_view
     std::string header = "#pragma once\n// " + purpose + ", generated from " + std::string(source) +
                          " (edit that file, not this one).\n";
     if (names.HasRun()) header += "#include <array>\n";
-    header += "\nnamespace " + full + " {\n\n" + names.Body() + "\n}  // namespace " + full + "\n";
+    header += "\nnamespace " + full + " {\n\n" + own + names.Body() + "\n}  // namespace " + full + "\n";
     return header;
 }
 

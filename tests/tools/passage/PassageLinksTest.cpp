@@ -139,7 +139,7 @@ TEST_F(PassageLinksTest, TheDdeDialogListsTheModulesAndOkChoosesOne) {
     AddLinkPackages();
     Start("", "");
     std::vector<std::string> listed;
-    harness_.OnDialog("DDESETTINGS", [&](DialogDriver& d) {
+    harness_.OnDialog(ids::DdeSettings::Template, [&](DialogDriver& d) {
         d.Click(ids::DdeSettings::Other);
         d.Type(ids::DdeSettings::DdeId, "lampstep-passage");
         d.Click(ids::DdeSettings::Retry);
