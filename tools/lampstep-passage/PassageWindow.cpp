@@ -1,5 +1,8 @@
 #include "tools/lampstep-passage/PassageWindow.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
 namespace lampstep {
 
 PassageWindow::PassageWindow() : layout_(this) {
@@ -14,6 +17,9 @@ PassageWindow::PassageWindow() : layout_(this) {
         view_.setFont(font);
     }
     resize(560, 640);
+    // The desktop's Close key (Ctrl+W) closes the window, and with it the program.
+    auto* closeKey = new QShortcut(QKeySequence::Close, this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }
 
 void PassageWindow::Show(const ShownPassage& shown) {
