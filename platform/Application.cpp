@@ -51,6 +51,10 @@ TApplication::TApplication(std::string_view name, int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+void TApplication::SetDesktopEntry(std::string_view id) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())));
+}
+
 TApplication::~TApplication() {
     mainWindow_.reset();
     impl_->signalNotifier.reset();

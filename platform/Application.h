@@ -40,6 +40,10 @@ public:
 
     const std::string& GetName() const { return name_; }
 
+    // The desktop entry the program's windows belong to (its file name without ".desktop"), so
+    // that the desktop shows them under the entry's name and icon.
+    void SetDesktopEntry(std::string_view id);
+
 private:
     struct Impl;
     std::string name_;

@@ -40,6 +40,7 @@ int OwlMain(int argc, char** argv, ReadingState& state) {
     }
 
     TLSApp app(state, argc, argv);
+    app.SetDesktopEntry(LAMPSTEP_APP_ID);
     app.CloseMainWindowOnSignals();
     // The screen's size is known once the application exists. On a first start the test above
     // cannot decline (EveryStartup has its default, on), so nothing is written on a declined start.
