@@ -87,7 +87,7 @@ void TDDESettingsDialog::CmServer(int id) {
     const ServerChoice* choice = ChoiceFor(id);
     DdeIdEdit->SetText(choice->ddeId);
     SetDdeIdReadOnly(true);
-    if (!QueryServerVersion()) {
+    if (!QueryServerVersion(ReadDdeId())) {
         PostCommand(NoServer);
         return;
     }
@@ -133,8 +133,7 @@ void TDDESettingsDialog::RetryOther() {
         MessageBox("The DDE Id can be at most 19 characters long. Please enter a shorter name.", kOops, MB_OK);
         return;
     }
-    ServerName = name;
-    if (!QueryServerVersion()) return;  // stays at Other for another try
+    if (!QueryServerVersion(name)) return;  // stays at Other for another try
     if (!ServerVersion.empty()) {
         LoadTranslationList();
     } else {
@@ -143,9 +142,9 @@ void TDDESettingsDialog::RetryOther() {
     }
 }
 
-bool TDDESettingsDialog::QueryServerVersion() {
+bool TDDESettingsDialog::QueryServerVersion(const std::string& name) {
     ServerVersion.clear();
-    ServerName = ReadDdeId();
+    ServerName = name;
     const bool logos = IsLogosServer(ServerName);
     if (!Connect(logos ? kTopicSystem : kTopicVerses)) return false;
     if (logos) {
@@ -166,7 +165,6 @@ bool TDDESettingsDialog::QueryServerVersion() {
 
 bool TDDESettingsDialog::LoadTranslationList() {
     TranslationList->ClearList();
-    ServerName = ReadDdeId();
     const bool logos = IsLogosServer(ServerName);
     if (!Connect(logos ? kTopicData : kTopicVerses)) return false;
     if (logos) {

@@ -25,9 +25,11 @@ public:
     void CleanupWindow() override;
     void CmOk() override;
 
-    // Asks the program named in the DDE Id box for its version; false after telling the user why.
-    bool QueryServerVersion();
-    // Lists the translations of the program named in the box; false after telling the user why.
+    // Asks the program `name` (the DDE Id box's text, read once by the caller) for its version and
+    // makes it the server in use; false after telling the user why.
+    bool QueryServerVersion(const std::string& name);
+    // Lists the translations of the server in use, the one the version query just asked, rather
+    // than reading the box again; false after telling the user why.
     bool LoadTranslationList();
 
 private:

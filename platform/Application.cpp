@@ -10,6 +10,7 @@
 
 #include "platform/FrameworkInternal.h"
 #include "platform/Window.h"
+#include "platform/system/Waits.h"
 
 namespace lampstep {
 
@@ -36,6 +37,7 @@ struct TApplication::Impl {
     QEventLoop* loop = nullptr;  // while Run's loop runs
     std::unique_ptr<QSocketNotifier> signalNotifier;
     bool mainGone = false;
+    bool closeHeld = false;  // a signal came during a wait
 };
 
 TApplication::TApplication(std::string_view name, int argc, char** argv)
@@ -98,7 +100,18 @@ void TApplication::CloseMainWindowOnSignals() {
         unsigned char byte = 0;
         int signal = 0;
         while (::read(g_signalPipe[0], &byte, 1) == 1) signal = byte;
-        // The normal way: as if the user closed the main window.
+        // The normal way: as if the user closed the main window. During a wait a command is
+        // still running: the close comes once it is over, as the user's own would.
+        if (mainWindow_ && mainWindow_->IsWindow() && Waiting()) {
+            if (!impl_->closeHeld) {
+                impl_->closeHeld = true;
+                AfterWaits([this] {
+                    impl_->closeHeld = false;
+                    if (mainWindow_) PostMessage(mainWindow_.get(), WM_CLOSE);
+                });
+            }
+            return;
+        }
         if (mainWindow_ && mainWindow_->IsWindow()) {
             mainWindow_->SendMessage(WM_CLOSE);
             return;

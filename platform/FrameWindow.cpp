@@ -67,7 +67,9 @@ bool TFrameWindow::AssignMenu(std::string_view menuName) {
     }
     menu_ = std::make_unique<TMenu>(*resource, true);
     menu_->SetCallbacks(MenuCallbacks{
-        [this](int id) { SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); },
+        // Posted, as the menu loop of Windows did: the command runs once the toolkit has left the
+        // menu's handlers, so that it may replace the menu or close the window.
+        [this](int id) { PostMessage(this, WM_COMMAND, static_cast<WPARAM>(id), 0); },
         [this](TMenu& popup) { PopupAboutToShow(popup); },
     });
     if (frame) {
@@ -129,8 +131,9 @@ bool TFrameWindow::IsAccelerator(int qtKey, int qtModifiers) const {
 bool TFrameWindow::HandleKey(int qtKey, int qtModifiers) {
     const AcceleratorResource* a = FindAccelerator(qtKey, qtModifiers);
     if (!a || !IsWindow()) return false;
-    // As on Windows, a key whose command is grayed does nothing.
-    if (QueryCommand(a->command).IsEnabled()) SendMessage(WM_COMMAND, static_cast<WPARAM>(a->command), 0);
+    // As on Windows, a key whose command is grayed does nothing; the command itself is posted,
+    // to run once the key's event is over.
+    if (QueryCommand(a->command).IsEnabled()) PostMessage(this, WM_COMMAND, static_cast<WPARAM>(a->command), 0);
     return true;
 }
 

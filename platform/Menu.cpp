@@ -25,7 +25,9 @@ struct TMenu::Impl {
     bool menuBar = false;
     std::vector<Item> items;
     TMenu* root = nullptr;
-    MenuCallbacks callbacks;  // on the root
+    // The root's, shared by every popup and by the toolkit's connections, which may outlive
+    // the menu by a little (see ~TMenu): emptied when the root goes.
+    std::shared_ptr<MenuCallbacks> callbacks;
 
     QAction* AddAction(const QString& text) {
         if (auto* bar = qobject_cast<QMenuBar*>(widget.data())) return bar->addAction(text);
@@ -39,11 +41,12 @@ TMenu::TMenu(const std::vector<MenuItemResource>& items, bool menuBar, TMenu* ro
     : impl_(std::make_unique<Impl>()) {
     impl_->menuBar = menuBar;
     impl_->root = root ? root : this;
+    impl_->callbacks = root ? root->impl_->callbacks : std::make_shared<MenuCallbacks>();
     if (menuBar) impl_->widget = new QMenuBar(parent);
     else impl_->widget = new QMenu(parent);
     if (auto* menu = qobject_cast<QMenu*>(impl_->widget.data())) {
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [this] {
-            if (auto& fn = impl_->root->impl_->callbacks.popupOpening) fn(*this);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [callbacks = impl_->callbacks, this] {
+            if (callbacks->popupOpening) callbacks->popupOpening(*this);
         });
     }
     for (const auto& item : items) {
@@ -70,11 +73,7 @@ TMenu::TMenu(const std::vector<MenuItemResource>& items, bool menuBar, TMenu* ro
                 action->setCheckable(true);
                 action->setChecked(true);
             }
-            const int id = item.id;
-            TMenu* top = impl_->root;
-            QObject::connect(action, &QAction::triggered, action, [top, id] {
-                if (auto& fn = top->impl_->callbacks.command) fn(id);
-            });
+            ConnectCommand(action, item.id);
             entry.action = action;
             break;
         }
@@ -84,16 +83,27 @@ TMenu::TMenu(const std::vector<MenuItemResource>& items, bool menuBar, TMenu* ro
 }
 
 TMenu::~TMenu() {
-    // Popups belong to their parent menu's widget; only the top one deletes its widget.
-    if (impl_->root == this && impl_->widget) {
-        for (auto& item : impl_->items) item.popup.reset();
-        std::unique_ptr<QWidget> doomed(impl_->widget.data());
-    }
+    // Popups belong to their parent menu's widget; only the top one retires its widget. A menu
+    // is replaced or removed by one of its own commands, so the toolkit may still be inside the
+    // bar's or a popup's handler: the widgets go once control is back in the event loop, and
+    // their actions no longer reach a frame.
+    if (impl_->root != this || !impl_->widget) return;
+    QWidget* widget = impl_->widget.data();
+    *impl_->callbacks = {};
+    for (auto& item : impl_->items) item.popup.reset();
+    widget->hide();
+    widget->deleteLater();
 }
 
 QWidget* TMenu::Widget() const { return impl_->widget.data(); }
 
-void TMenu::SetCallbacks(MenuCallbacks callbacks) { impl_->root->impl_->callbacks = std::move(callbacks); }
+void TMenu::SetCallbacks(MenuCallbacks callbacks) { *impl_->callbacks = std::move(callbacks); }
+
+void TMenu::ConnectCommand(QAction* action, int id) {
+    QObject::connect(action, &QAction::triggered, action, [callbacks = impl_->callbacks, id] {
+        if (callbacks->command) callbacks->command(id);
+    });
+}
 
 int TMenu::GetMenuItemCount() const { return static_cast<int>(impl_->items.size()); }
 
@@ -156,11 +166,7 @@ bool TMenu::ModifyMenu(UINT item, UINT flags, UINT newId, std::string_view text)
         entry.id = static_cast<int>(newId);
         // The item now sends its new id.
         QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-        TMenu* top = impl_->root;
-        const int id = entry.id;
-        QObject::connect(a, &QAction::triggered, a, [top, id] {
-            if (auto& fn = top->impl_->callbacks.command) fn(id);
-        });
+        ConnectCommand(a, entry.id);
     }
     return true;
 }

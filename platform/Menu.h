@@ -54,6 +54,7 @@ public:
 private:
     friend class TFrameWindow;
     QAction* FindAction(UINT item, UINT flags, TMenu** owner) const;
+    void ConnectCommand(QAction* action, int id);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -20,6 +20,7 @@
 #include "platform/text/Windows1252.h"
 #include "platform/dde/Ddeml.h"
 #include "platform/dde/SessionBus.h"
+#include "platform/system/Waits.h"
 
 namespace lampstep {
 namespace {
@@ -112,7 +113,8 @@ void EndConversations(DWORD instance, const QString& server, const uint* onlyId)
 }
 
 // Sends a call and waits for its answer, handling bus signals (and so running the callback)
-// meanwhile, as DDEML's own wait did. An error message on time-out or lost bus.
+// meanwhile, as DDEML's own wait did. The wait repaints and runs timers but takes no user input:
+// the command that called is still running. An error message on time-out or lost bus.
 QDBusMessage CallAndWait(DWORD instance, const QDBusMessage& call, int timeoutMs) {
     Instance* inst = FindInstance(instance);
     if (!inst) return call.createErrorReply(QDBusError::Disconnected, QString());
@@ -128,7 +130,10 @@ QDBusMessage CallAndWait(DWORD instance, const QDBusMessage& call, int timeoutMs
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
         guard.start(timeoutMs + 2000);
-        if (!pending.isFinished()) loop.exec();
+        if (!pending.isFinished()) {
+            const ScopedWait waiting;
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
     }
     if (!pending.isFinished()) return call.createErrorReply(QDBusError::NoReply, QString());
     // A server's signals that came in ahead of its reply (the conversation it ended first) are

@@ -1,10 +1,13 @@
 #include "platform/dde/WinExec.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -21,6 +24,7 @@
 #include "platform/system/DosDirectory.h"
 #include "platform/text/Windows1252.h"
 #include "platform/dde/SessionBus.h"
+#include "platform/system/Waits.h"
 
 namespace lampstep {
 namespace {
@@ -33,8 +37,9 @@ bool IsExecutableFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// The first PATH entry holding an executable `file`; empty PATH entries mean the working
-// directory, as the shell has it.
+// The first PATH entry holding an executable `file`. An empty entry would mean the working
+// directory to a shell, and ours is the package folder, where anyone's files may lie: only
+// folders that PATH names are searched.
 std::optional<std::string> SearchPath(const std::string& file) {
     const char* path = std::getenv("PATH");
     const std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
@@ -43,10 +48,12 @@ std::optional<std::string> SearchPath(const std::string& file) {
         const std::size_t end = dirs.find(':', start);
         const std::string_view dir =
             std::string_view(dirs).substr(start, end == std::string::npos ? std::string::npos : end - start);
-        std::string candidate(dir.empty() ? std::string_view(".") : dir);
-        candidate.push_back('/');
-        candidate.append(file);
-        if (IsExecutableFile(candidate)) return candidate;
+        if (!dir.empty()) {
+            std::string candidate(dir);
+            candidate.push_back('/');
+            candidate.append(file);
+            if (IsExecutableFile(candidate)) return candidate;
+        }
         if (end == std::string::npos) return std::nullopt;
         start = end + 1;
     }
@@ -68,10 +75,15 @@ unsigned WinExec(std::string_view name, int /*show*/) {
     if (!program) program = SearchPath(fileName(LowerCaseName(name)));
     if (!program) return WINEXEC_FILE_NOT_FOUND;
 
+    // The program talks to us over the bus, not through our terminal or log: whatever it
+    // prints goes nowhere.
+    QProcess process;
+    process.setProgram(QFile::decodeName(QByteArray::fromStdString(*program)));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     qint64 pid = 0;
-    if (!QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(*program)), {}, QString(), &pid)) {
-        return WINEXEC_BAD_FORMAT;
-    }
+    if (!process.startDetached(&pid)) return WINEXEC_BAD_FORMAT;
 
     const std::optional<std::string> busName = DdeServiceBusName(name);
     const QString connectionName = QStringLiteral("lampstep-winexec");
@@ -82,10 +94,24 @@ unsigned WinExec(std::string_view name, int /*show*/) {
     }
     const QString service = QString::fromLatin1(busName->c_str());
     const auto deadline = std::chrono::steady_clock::now() + kReadyWait;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (bus.interface()->isServiceRegistered(service).value()) break;
-        if (!Running(pid)) break;
-        QThread::msleep(kPollMs);
+    const auto done = [&] {
+        return bus.interface()->isServiceRegistered(service).value() || !Running(pid) ||
+               std::chrono::steady_clock::now() >= deadline;
+    };
+    if (!done()) {
+        if (QCoreApplication::instance()) {
+            // The windows keep repainting meanwhile; the user's input waits for the command.
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (done()) loop.quit();
+            });
+            poll.start(static_cast<int>(kPollMs));
+            const ScopedWait waiting;
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            while (!done()) QThread::msleep(kPollMs);
+        }
     }
     CloseSessionBus(connectionName);
     return WINEXEC_STARTED;

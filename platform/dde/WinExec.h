@@ -11,9 +11,11 @@ inline constexpr unsigned WINEXEC_BAD_FORMAT = 11;
 inline constexpr unsigned WINEXEC_STARTED = 33;  // any value above 31 is success
 
 // Runs the program called `name` (Windows-1252) from PATH, first as given, then in lower case:
-// no shell, no arguments, nothing but the choice of program. A name with a '/' is refused,
-// so only PATH decides what runs. Returns once the program owns the bus name of the DDE
-// service `name`, or has exited, or after 5 seconds. The show command has no meaning here.
+// no shell, no arguments, nothing but the choice of program. A name with a '/' is refused, and
+// empty PATH entries are skipped, so only the folders PATH names decide what runs. The program's
+// standard streams are /dev/null. Returns once the program owns the bus name of the DDE service
+// `name`, or has exited, or after 5 seconds; meanwhile the windows repaint and the user's input
+// waits (see platform/system/Waits.h). The show command has no meaning here.
 unsigned WinExec(std::string_view name, int show);
 
 }  // namespace lampstep
