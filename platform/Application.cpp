@@ -90,6 +90,24 @@ int TApplication::Run() {
     return TermInstance(status);
 }
 
+// A command may wait several times in a row: the close is tried from the event loop after each
+// wait, and held again for as long as one is running.
+void TApplication::CloseMainWindowWhenIdle() {
+    AfterWaits([this] {
+        QMetaObject::invokeMethod(
+            impl_->signalNotifier.get(),
+            [this] {
+                if (Waiting()) {
+                    CloseMainWindowWhenIdle();
+                    return;
+                }
+                impl_->closeHeld = false;
+                if (mainWindow_ && mainWindow_->IsWindow()) mainWindow_->SendMessage(WM_CLOSE);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void TApplication::CloseMainWindowOnSignals() {
     if (impl_->signalNotifier) return;
     if (g_signalPipe[0] < 0) {
@@ -105,10 +123,7 @@ void TApplication::CloseMainWindowOnSignals() {
         if (mainWindow_ && mainWindow_->IsWindow() && Waiting()) {
             if (!impl_->closeHeld) {
                 impl_->closeHeld = true;
-                AfterWaits([this] {
-                    impl_->closeHeld = false;
-                    if (mainWindow_) PostMessage(mainWindow_.get(), WM_CLOSE);
-                });
+                CloseMainWindowWhenIdle();
             }
             return;
         }

@@ -35,7 +35,8 @@ public:
     int nCmdShow = SW_SHOWNORMAL;
 
     // SIGTERM, SIGINT and SIGHUP (the end of the session) then close the main window the
-    // normal way, so its windows clean up as at a normal exit.
+    // normal way, so its windows clean up as at a normal exit. One that comes while a command
+    // waits for another program closes the window once that command is over.
     void CloseMainWindowOnSignals();
 
     const std::string& GetName() const { return name_; }
@@ -45,6 +46,8 @@ public:
     void SetDesktopEntry(std::string_view id);
 
 private:
+    void CloseMainWindowWhenIdle();
+
     struct Impl;
     std::string name_;
     std::unique_ptr<TWindow> mainWindow_;

@@ -9,6 +9,7 @@
 namespace lampstep {
 
 class TDialog;
+class TWindow;
 
 // Runs a modal dialog instead of the user: called once the dialog shows; it must end the
 // dialog (CloseWindow / CmOk / CmCancel), or Execute ends it with IDCANCEL.
@@ -28,6 +29,11 @@ UrlOpener SetUrlOpener(UrlOpener opener);
 
 // The clipboard refuses to open while this is false.
 void SetClipboardAvailable(bool available);
+
+// Sees each command a window is sent, before it is routed: how a test knows that a menu item or
+// a key reached the window.
+using CommandObserver = std::function<void(const TWindow& window, int id)>;
+CommandObserver SetCommandObserver(CommandObserver observer);
 
 // Runs every queued message and deferred deletion until none is left.
 void ProcessPendingMessages();

@@ -4,9 +4,11 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Dialog.h"
 #include "platform/FrameworkInternal.h"
+#include "platform/Hooks.h"
 #include "platform/MessageBox.h"
 #include "platform/Scroller.h"
 #include "platform/Services.h"
@@ -258,8 +260,22 @@ UINT TWindow::SetTimer(UINT timerId, UINT elapseMs) {
 
 bool TWindow::KillTimer(UINT timerId) { return lampstep::KillTimer(this, timerId); }
 
+namespace {
+
+CommandObserver& Observer() {
+    static CommandObserver observer;
+    return observer;
+}
+
+}  // namespace
+
+CommandObserver SetCommandObserver(CommandObserver observer) {
+    return std::exchange(Observer(), std::move(observer));
+}
+
 LRESULT TWindow::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COMMAND) {
+        if (Observer()) Observer()(*this, static_cast<int>(wParam));
         const int notify = HIWORD(static_cast<std::uint32_t>(lParam));
         if (!RouteCommand(wParam, notify)) DefaultMessage(msg, wParam, lParam);
         return 0;

@@ -32,6 +32,9 @@ struct MenuItemState {
     bool operator==(const MenuItemState&) const = default;
 };
 
+// How ChooseMenuItem reaches an item: as a user does, by keys or by mouse.
+enum class MenuInput { Keyboard, Mouse };
+
 struct DialogRun {
     std::string templateName;
     int result = -1;
@@ -63,13 +66,22 @@ public:
     // The menu bar's items, and a popup's items after its enablers ran as at its opening.
     std::vector<MenuItemState> MenuBar(TFrameWindow& frame) const;
     std::vector<MenuItemState> OpenPopup(TFrameWindow& frame, int position);
-    // Chooses a menu item as a click would (by command id, anywhere in the menu).
-    bool ChooseMenuItem(TFrameWindow& frame, int id);
+    // Chooses a menu item (by command id) through the toolkit's own menu objects, as the user
+    // does: by keyboard, the popup's Alt key, then Down until the item is active, then Return;
+    // by mouse, a click on the popup's title, then on the item. An item on the bar itself is
+    // clicked either way. Then the queue runs. false when the item is missing or grayed.
+    bool ChooseMenuItem(TFrameWindow& frame, int id, MenuInput how = MenuInput::Keyboard);
 
-    // A key press in the frame, such as "Ctrl+Left", "F4" or "Ctrl+N"; then the queue runs.
+    // A key press and release in the frame, such as "Ctrl+Left", "F4", "Alt+O" or "Ctrl+N", given
+    // to the window as the window system gives it (shortcuts, then the focus widget); then the
+    // queue runs.
     void PressKey(TFrameWindow& frame, std::string_view keys);
-    // A double click at (x, y) of the window's client area.
+    // A double click at (x, y) of the window's client area, as the window system gives it.
     void DoubleClick(TWindow& window, int x, int y);
+
+    // Widgets that were deleted while the toolkit was still delivering one of the input events
+    // above to them or to their window: a sound program retires widgets later, and so has none.
+    int WidgetsDeletedDuringInput() const { return deletedDuringInput_; }
 
     void AdvanceTime(unsigned milliseconds);
     void SetTimerCapacity(int capacity);
@@ -86,6 +98,7 @@ private:
     std::map<std::string, std::deque<std::function<void(DialogDriver&)>>, std::less<>> scripts_;
     std::vector<DialogRun> runs_;
     std::vector<std::string> urls_;
+    int deletedDuringInput_ = 0;
 };
 
 }  // namespace lampstep

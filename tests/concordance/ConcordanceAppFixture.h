@@ -60,6 +60,7 @@ protected:
     static MessageBoxRequest Box(const TWindow* owner, std::string text, std::string caption, unsigned style);
 
     TVerseWindow& Verse() const { return *app_->GetVerseWindow(); }
+    TLSApp& App() const { return *app_; }
     TFrameWindow& Frame() const { return *dynamic_cast<TFrameWindow*>(app_->GetMainWindow()); }
     ReadingState& State() { return state_; }
     void Command(int id);

@@ -1,10 +1,19 @@
 // The four Links commands through the real reading window, against the concordance peer on a
 // private bus: the exact transactions the peer saw, and every message box.
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <csignal>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "concordance/ConcordanceProtocol.h"
 #include "tests/concordance/ConcordanceAppFixture.h"
+#include "platform/system/Waits.h"
 #include "resources/ids/Menu.h"
 
 namespace lampstep {
@@ -197,6 +206,99 @@ TEST_F(ScriptureLinksTest, AServerThatIsNotRunningIsStartedFromThePath) {
                                                 ExecuteLine("[GoTo(\" John 3:16\")]"), ExecuteLine("[Activate]"),
                                                 DisconnectLine("Verses")}));
     EXPECT_EQ(testing::ReadLines(File("pids")).size(), 1u);
+}
+
+}  // namespace
+}  // namespace lampstep
+
+namespace lampstep {
+namespace {
+
+// Runs `action` once the program is inside a wait for the concordance (it re-arms itself until
+// then): input the user gives while a command still waits for its answer.
+void DuringNextWait(std::function<void()> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
+        if (!Waiting()) return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
+}
+
+void KeysLater(QWindow* window, std::initializer_list<QKeyCombination> keys) {
+    for (const QKeyCombination key : keys) {
+        // Queued as the window system queues them, not delivered at once; a plain letter comes
+        // with its text, which a menu's mnemonics go by.
+        const bool letter = key.keyboardModifiers() == Qt::NoModifier && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z;
+        const QString text = letter ? QString(QChar('a' + (key.key() - Qt::Key_A))) : QString();
+        QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, key.key(), key.keyboardModifiers(), text);
+        QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, key.key(), key.keyboardModifiers(), text);
+    }
+}
+
+// While Links > Daily Verse waits for a concordance that never answers the GoTo, the user closes
+// the window, chooses File > Exit, chooses Daily Verse again, or the session sends SIGTERM. Each
+// takes effect after the command: its box has its window, its conversation is closed, and only
+// then does the window close or the second command run.
+TEST_F(ScriptureLinksTest, WhatComesDuringAPendingCommandWaitsForItsEnd) {
+    enum class Input { CloseWindow, ExitByKeys, SecondLinkByKeys, Terminate };
+    const struct {
+        const char* name;
+        Input input;
+    } cases[] = {
+        {"the window manager closes the window", Input::CloseWindow},
+        {"File > Exit by keys", Input::ExitByKeys},
+        {"Links > Daily Verse again by keys", Input::SecondLinkByKeys},
+        {"SIGTERM", Input::Terminate},
+    };
+    const std::vector<std::string> oneCommand = {ConnectLine("Verses"), ExecuteLine("[Translation(\"KJV\")]"),
+                                                 ExecuteLine("[GoTo(\" John 3:16\")]"), DisconnectLine("Verses")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddLinkPackages();
+        auto [peer, log] = StartCasePeer({"--service", "Peer", "--protocol", "parsons", "--no-answer", "GoTo"});
+        Start("Peer", "KJV");
+        App().CloseMainWindowOnSignals();
+        SetTransactionTimeoutCeiling(kSilentTimeoutMs);
+        // Each box, and whether its window was still there to own it.
+        std::vector<std::pair<std::string, bool>> boxes;
+        auto recorded = SetMessageBoxHandler(nullptr);
+        SetMessageBoxHandler([&](const MessageBoxRequest& box) {
+            boxes.emplace_back(box.text, box.owner == &Verse() && Verse().IsWindow());
+            return recorded(box);
+        });
+        QWindow* window = Frame().Widget()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        DuringNextWait([&, input = c.input] {
+            switch (input) {
+            case Input::CloseWindow: QWindowSystemInterface::handleCloseEvent(window); break;
+            case Input::ExitByKeys: KeysLater(window, {Qt::ALT | Qt::Key_F, QKeyCombination(Qt::Key_X)}); break;
+            case Input::SecondLinkByKeys: KeysLater(window, {Qt::ALT | Qt::Key_L, QKeyCombination(Qt::Key_D)}); break;
+            case Input::Terminate: std::raise(SIGTERM); break;
+            }
+        });
+        ASSERT_TRUE(harness_.ChooseMenuItem(Frame(), Menu::LinkVerse));
+        harness_.RunPending();
+        SetMessageBoxHandler(std::move(recorded));
+
+        const std::pair<std::string, bool> goToFailed{"Unable to go to  John 3:16.", true};
+        if (c.input == Input::SecondLinkByKeys) {
+            EXPECT_TRUE(Frame().IsWindow());
+            EXPECT_EQ(boxes, (std::vector{goToFailed, goToFailed}));
+            std::vector<std::string> twoCommands = oneCommand;
+            twoCommands.insert(twoCommands.end(), oneCommand.begin(), oneCommand.end());
+            EXPECT_EQ(Log(twoCommands.size(), log), twoCommands) << "one conversation at a time";
+        } else {
+            EXPECT_FALSE(Frame().IsWindow()) << "the close came once the command was over";
+            EXPECT_EQ(boxes, std::vector{goToFailed});
+            EXPECT_EQ(Log(oneCommand.size(), log), oneCommand);
+        }
+        EXPECT_EQ(Verse().Conversation().HConv, 0u);
+        TearDown();
+    }
 }
 
 }  // namespace

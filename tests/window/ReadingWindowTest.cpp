@@ -22,6 +22,8 @@
 #include "engine/PackageWriter.h"
 #include "engine/SettingsStore.h"
 #include "platform/FrameWindow.h"
+#include "platform/Hooks.h"
+#include "platform/Resources.h"
 #include "platform/Scroller.h"
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
@@ -694,6 +696,114 @@ TEST_F(ReadingWindowTest, TopmostFromProgramSettingsReachesTheOpenCalendarAndVie
         EXPECT_EQ(Verse().references->IsTopmost(), topmost);
         EXPECT_EQ(Frame()->IsTopmost(), topmost);
     }
+}
+
+}  // namespace
+}  // namespace lampstep
+
+namespace lampstep {
+namespace {
+
+// What the user reaches through the toolkit's own objects: every item of the menu resource, by
+// keyboard and by mouse, and every key of the accelerator table. Each must reach the window as
+// its command, and no widget may be deleted while the toolkit still delivers the input that
+// chose it (the menu that Hide Menus removes, the window that Exit closes).
+struct Route {
+    std::string name;
+    int id = 0;
+    std::string key;                     // an accelerator, or empty for a menu item
+    MenuInput how = MenuInput::Keyboard;  // for a menu item
+};
+
+std::string KeyName(const AcceleratorResource& a) {
+    if (!a.virtualKey) return std::string("Ctrl+") + static_cast<char>('A' + a.key - 1);  // "^N"
+    std::string name = a.control ? "Ctrl+" : "";
+    if (a.key >= VK_F1 && a.key < VK_F1 + 24) return name + "F" + std::to_string(a.key - VK_F1 + 1);
+    switch (a.key) {
+    case VK_HOME: return name + "Home";
+    case VK_END: return name + "End";
+    case VK_LEFT: return name + "Left";
+    case VK_RIGHT: return name + "Right";
+    case VK_UP: return name + "Up";
+    case VK_DOWN: return name + "Down";
+    case VK_PRIOR: return name + "PgUp";
+    case VK_NEXT: return name + "PgDown";
+    default: return name + "?";
+    }
+}
+
+std::vector<Route> EveryRoute(int acceleratorTable) {
+    std::vector<Route> routes;
+    std::function<void(const std::vector<MenuItemResource>&)> walk = [&](const auto& items) {
+        for (const MenuItemResource& item : items) {
+            if (item.kind == MenuItemResource::Kind::Popup) walk(item.items);
+            if (item.kind != MenuItemResource::Kind::Item) continue;
+            routes.push_back({item.name + " by keyboard", item.id, {}, MenuInput::Keyboard});
+            routes.push_back({item.name + " by mouse", item.id, {}, MenuInput::Mouse});
+        }
+    };
+    if (const MenuResource* menu = FindMenuResource(Menu::MenuName)) walk(menu->items);
+    if (const auto* keys = FindAcceleratorResource(acceleratorTable))
+        for (const AcceleratorResource& a : *keys) routes.push_back({KeyName(a), a.command, KeyName(a)});
+    return routes;
+}
+
+TEST_F(ReadingWindowTest, EveryMenuItemAndKeyReachesTheWindowThroughTheToolkit) {
+    AddPackage("VERSE.LSP", "Verse (King James Version)", "Text", '-', "John 3:16");
+    AddPackage("QUIZ.LSP", "Bible Quiz", "Question", '\\', "Moses (Exodus 3:1-10)");
+    AddPackage("PLAN.LSP", "Through the Bible", "Morning: Genesis 1-3 / Evening: Matthew 1");
+    // A concordance that cannot be reached: the Links commands run and say so.
+    SetKey("ConcordanceServer", "NoSuchConcordance");
+    SetKey("ConcordanceTranslation", "KJV");
+    Start();
+    const std::vector<Route> routes = EveryRoute(Frame()->Attr.AccelTable);
+    ASSERT_GT(routes.size(), 30u);
+    TearDown();
+    app_.reset();
+    std::vector<int> seen;
+    SetCommandObserver([&](const TWindow&, int id) { seen.push_back(id); });
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        Start();
+        // Day Reset is grayed on today: step away first, so that it has something to do.
+        if (route.id == Menu::DayReset) Command(Menu::DayForward);
+        seen.clear();
+        harness_.ClearMessageBoxes();
+        const int deletedBefore = harness_.WidgetsDeletedDuringInput();
+        if (route.key.empty()) ASSERT_TRUE(harness_.ChooseMenuItem(*Frame(), route.id, route.how));
+        else harness_.PressKey(*Frame(), route.key);
+
+        ASSERT_FALSE(seen.empty()) << "the command never reached the window";
+        EXPECT_EQ(seen.front(), route.id);
+        EXPECT_EQ(harness_.WidgetsDeletedDuringInput(), deletedBefore);
+        if (route.id == Menu::Exit) {
+            EXPECT_FALSE(Frame()->IsWindow());
+            EXPECT_EQ(Key("LastStartup"), "Sat Dec 12, 2026");
+        } else {
+            ASSERT_TRUE(Frame()->IsWindow());
+            ASSERT_TRUE(Verse().IsWindow());
+        }
+        if (route.id == Menu::HideMenus) {
+            EXPECT_EQ(Frame()->GetMenu(), nullptr);
+            // And back, by the double click on the text.
+            harness_.DoubleClick(Verse(), 10, 10);
+            ASSERT_NE(Frame()->GetMenu(), nullptr);
+            EXPECT_EQ(harness_.MenuBar(*Frame()).back().text, "Sat Dec 12, 2026");
+            EXPECT_EQ(harness_.WidgetsDeletedDuringInput(), deletedBefore);
+            // The restored menu works as the first did.
+            seen.clear();
+            ASSERT_TRUE(harness_.ChooseMenuItem(*Frame(), Menu::ShowAnswers, route.how));
+            EXPECT_EQ(seen, std::vector<int>{Menu::ShowAnswers});
+        }
+        if (route.id >= Menu::LinkMorning && route.id <= Menu::LinkVerse) {
+            ASSERT_EQ(harness_.MessageBoxes().size(), 1u);
+            EXPECT_EQ(harness_.MessageBoxes()[0].owner, &Verse());
+        }
+        TearDown();
+        app_.reset();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    SetCommandObserver(nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
 // WinExec against programs placed on a PATH entry of the test's own.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <QTemporaryDir>
+#include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/dde/Ddeml.h"
 #include "platform/dde/WinExec.h"
+#include "platform/system/Waits.h"
 #include "tests/platform/dde/DdeTestSupport.h"
 
 namespace lampstep {
@@ -64,6 +71,58 @@ TEST_F(WinExecTest, RefusesWhatIsNotAProgramOnThePath) {
     EXPECT_TRUE(testing::ReadLines(File("touched")).empty());
     struct stat info {};
     EXPECT_NE(stat(File("touched").c_str(), &info), 0) << "nothing ran";
+}
+
+TEST_F(WinExecTest, TheProgramGetsNoneOfOurStreams) {
+    // A program that talks instead of serving would fill our terminal or log.
+    Script("chatty", "s0=$(readlink /proc/$$/fd/0); s1=$(readlink /proc/$$/fd/1); s2=$(readlink /proc/$$/fd/2)\n"
+                     "printf '%s\\n' \"$s0\" \"$s1\" \"$s2\" > '" + File("streams") + ".tmp'\n"
+                     "mv '" + File("streams") + ".tmp' '" + File("streams") + "'\necho noise; echo noise >&2");
+    EXPECT_GT(WinExec("chatty", SW_SHOWMINNOACTIVE), 31u);
+    ASSERT_TRUE(testing::WaitFor([&] { return testing::ReadLines(File("streams")).size() == 3; }));
+    EXPECT_EQ(testing::ReadLines(File("streams")),
+              (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
+}
+
+TEST_F(WinExecTest, EmptyPathEntriesDoNotMeanTheWorkingFolder) {
+    // The working folder is the package folder, where anyone's files may lie.
+    QTemporaryDir cwd;
+    ASSERT_TRUE(cwd.isValid());
+    const std::string here = cwd.path().toStdString();
+    const std::string marker = here + "/ran";
+    {
+        std::ofstream script(here + "/planted");
+        script << "#!/bin/sh\ntouch '" << marker << "'\n";
+    }
+    ASSERT_EQ(chmod((here + "/planted").c_str(), 0755), 0);
+    char previous[4096] = {};
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(here.c_str()), 0);
+    const std::string named = File("");
+    for (const std::string& path : {":" + named, named + ":", named + "::/usr/bin", std::string()}) {
+        SCOPED_TRACE("PATH=" + path);
+        testing::ScopedEnv env("PATH", path);
+        EXPECT_EQ(WinExec("planted", SW_SHOWMINNOACTIVE), 2u);
+    }
+    testing::Settle();
+    EXPECT_EQ(chdir(previous), 0);
+    struct stat info {};
+    EXPECT_NE(stat(marker.c_str(), &info), 0) << "the planted program ran";
+}
+
+TEST_F(WinExecTest, TheWaitForTheServiceKeepsTheEventLoopGoing) {
+    // A program that never offers its service: WinExec waits for it to end. Meanwhile timers
+    // (and so repaints) run; only the user's input waits.
+    Script("slowstart", "sleep 1");
+    int ticksDuringTheWait = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (Waiting()) ++ticksDuringTheWait;
+    });
+    tick.start(0);
+    EXPECT_GT(WinExec("slowstart", SW_SHOWMINNOACTIVE), 31u);
+    EXPECT_GT(ticksDuringTheWait, 0);
+    EXPECT_FALSE(Waiting());
 }
 
 }  // namespace
