@@ -1,6 +1,8 @@
-// lsptool: builds, dumps, checks and describes Lampstep packages, and shows the day's readings.
+// lsptool: builds, dumps, checks and describes Lampstep packages, shows the day's readings, and
+// makes packages of the daily devotionals of a SWORD library.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,6 +18,10 @@
 #include "platform/system/SystemClock.h"
 #include "tools/lsptool/PackageCheck.h"
 #include "tools/lsptool/PackageSource.h"
+#ifdef LSPTOOL_WITH_SWORD
+#include "tools/lsptool/NearestForm.h"
+#include "tools/lsptool/SwordDevotionals.h"
+#endif
 
 namespace lampstep {
 namespace {
@@ -32,6 +38,9 @@ constexpr const char* kUsage =
     "  settings                   print the settings of LAMPSTEP.INI\n"
     "  today [--date YYYY-MM-DD] [--offset N] [--answers]\n"
     "                             load the day in the current directory and print it\n"
+    "  import --list              list the daily devotionals of the SWORD library\n"
+    "  import MODULE [-o FILE.LSP] [--force]\n"
+    "                             make a package of a SWORD daily devotional\n"
     "\n"
     "Run 'lsptool COMMAND --help' for more about a command.\n";
 
@@ -86,6 +95,30 @@ constexpr const char* kTodayHelp =
     "  --offset N          then step N days away, as Day Forward and Day Backward do;\n"
     "                      not under the Random quote method, which has no day steps\n"
     "  --answers           print the quiz answers\n";
+
+constexpr const char* kImportHelp =
+    "Usage: lsptool import --list\n"
+    "       lsptool import MODULE [-o FILE.LSP] [--force]\n"
+    "Makes a package of a daily devotional of the SWORD library (a module whose configuration says\n"
+    "Feature=DailyDevotion), found where SWORD programs find modules: $SWORD_PATH, ~/.sword and\n"
+    "/usr/share/sword.\n"
+    "  --list          print the devotionals: name, description and language\n"
+    "  -o FILE.LSP     the package to write; MODULE in upper case with .LSP by default\n"
+    "  --force         replace FILE.LSP when it exists\n"
+    "\n"
+    "Each date's entry is the module's text for that month and day in plain text, paragraphs\n"
+    "kept apart; 29 February is an entry of its own. Characters Windows-1252 cannot hold become\n"
+    "their nearest form, and a text longer than an entry holds ends in \"[\xE2\x80\xA6 cut]\". The first\n"
+    "scripture reference of a day becomes the entry's reference (its first verse, or the chapter\n"
+    "it names whole), which Links > Daily Verse sends to the concordance. A date the module has\n"
+    "no text for stays empty and is named in a warning. The title is the module's description;\n"
+    "the description names the module, its version and licence. Exits with 2 when MODULE is\n"
+    "missing or not a daily devotional.\n"
+    "\n"
+    "  lsptool import SME -o ~/.local/share/lampstep/SME.LSP\n"
+    "\n"
+    "With a network, SWORD's installmgr installs devotionals, for example:\n"
+    "  installmgr -init && installmgr -sc && installmgr -r CrossWire && installmgr -ri CrossWire SME\n";
 
 constexpr const char* kHiddenAnswer = "[answer hidden: lsptool today --answers]";
 
@@ -275,6 +308,89 @@ int RunToday(const std::vector<std::string>& args) {
     return 0;
 }
 
+#ifdef LSPTOOL_WITH_SWORD
+int RunImportList() {
+    SwordDevotionals library;
+    const std::vector<DevotionalModule> modules = library.List();
+    if (modules.empty())
+        std::cerr << "lsptool: import: the SWORD library holds no daily devotionals ('lsptool import --help' says how to install one)\n";
+    for (const DevotionalModule& m : modules) {
+        std::cout << AsUtf8(m.name) << "  " << AsUtf8(m.description);
+        if (!m.language.empty()) std::cout << " (" << AsUtf8(m.language) << ")";
+        std::cout << "\n";
+    }
+    return 0;
+}
+
+int RunImportModule(const std::string& name, std::string output, bool force) {
+    if (output.empty()) {
+        output = name;
+        for (char& c : output)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        output += ".LSP";
+    }
+    std::error_code error;
+    if (!force && std::filesystem::exists(output, error)) return Fail("import: " + output + " exists; --force replaces it");
+    SwordDevotionals library;
+    const Result<ImportedDevotional> devotional = library.Read(name);
+    if (!devotional) {
+        std::cerr << "lsptool: import: " << AsUtf8(devotional.Error().Message()) << "\n";
+        return 2;
+    }
+    std::string missing;
+    int missingCount = 0;
+    for (std::size_t d = 0; d < kPackageDays; ++d) {
+        if (devotional->days[d]) continue;
+        missing += " " + DevotionalKey(DayDates()[d]);
+        ++missingCount;
+    }
+    // Written beside the target and renamed over it, so a failed write leaves an old file whole.
+    const std::filesystem::path target(output);
+    std::filesystem::path temporary = target;
+    temporary += ".part";
+    if (const Result<void> written = WritePackageFile(temporary, DevotionalPackage(devotional->module, devotional->days)); !written) {
+        std::filesystem::remove(temporary, error);
+        return Fail("import: " + written.Error().Message());
+    }
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return Fail("import: cannot write " + output);
+    }
+    if (missingCount > 0)
+        std::cerr << "lsptool: import: " << AsUtf8(name) << " has no text for " << missingCount
+                  << (missingCount == 1 ? " date, left empty:" : " dates, left empty:") << missing << "\n";
+    std::cout << output << ": " << kPackageDays - static_cast<std::size_t>(missingCount) << " of " << kPackageDays
+              << " days from " << AsUtf8(name) << "\n";
+    return 0;
+}
+#endif
+
+int RunImport(const std::vector<std::string>& args) {
+    bool list = false, force = false;
+    std::string module, output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--list")
+            list = true;
+        else if (args[i] == "--force")
+            force = true;
+        else if (args[i] == "-o" && i + 1 < args.size())
+            output = args[++i];
+        else if (args[i] == "-o" || !module.empty() || (args[i].size() > 1 && args[i][0] == '-'))
+            return Usage("import: unexpected '" + args[i] + "'", kImportHelp);
+        else
+            module = args[i];
+    }
+    if (list && (!module.empty() || !output.empty() || force)) return Usage("import --list takes nothing more", kImportHelp);
+    if (!list && module.empty()) return Usage("import needs a MODULE, or --list", kImportHelp);
+#ifdef LSPTOOL_WITH_SWORD
+    return list ? RunImportList() : RunImportModule(module, output, force);
+#else
+    std::cerr << "lsptool: import: this lsptool was built without the SWORD library\n";
+    return 2;
+#endif
+}
+
 }  // namespace
 }  // namespace lampstep
 
@@ -292,6 +408,7 @@ int main(int argc, char** argv) {
         {"build", RunBuild, kBuildHelp},          {"dump", RunDump, kDumpHelp},
         {"check", RunCheck, kCheckHelp},          {"describe", RunDescribe, kDescribeHelp},
         {"settings", RunSettings, kSettingsHelp}, {"today", RunToday, kTodayHelp},
+        {"import", RunImport, kImportHelp},
     };
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Writes NearestFormTable.cpp: for characters Windows-1252 cannot hold, the nearest text it can.
+
+    make_nearest_forms.py > NearestFormTable.cpp
+
+Accented letters lose the accents 1252 has no room for (ș → s, ǘ → ü), compatibility forms become
+their plain ones (ﬁ → fi, ① → 1), Greek, Cyrillic and Hebrew letters are transliterated, and
+typographic marks take their ASCII stand-ins. Generated once from Python's Unicode data and kept
+in the tree, so the build needs neither Python nor a particular Unicode version.
+"""
+import unicodedata as ud
+
+RANGES = [
+    (0x0100, 0x02FF), (0x0370, 0x03FF), (0x0400, 0x04FF), (0x05D0, 0x05F4), (0x1E00, 0x1FFF),
+    (0x2000, 0x2BFF), (0x3000, 0x3003), (0xFB00, 0xFB4F), (0xFF01, 0xFF5E),
+]
+
+GREEK = dict(zip("αβγδεζηθικλμνξοπρσςτυφχψω",
+                 "a b g d e z e th i k l m n x o p r s s t y ph ch ps o".split()))
+CYRILLIC = dict(zip("абвгдеёжзийклмнопрстуфхцчшщъыьэюяіїєґў",
+                    "a b v g d e e zh z i i k l m n o p r s t u f kh ts ch sh shch \" y ' e yu ya i i ie g u"
+                    .split()))
+HEBREW = dict(zip("אבגדהוזחטיךכלםמןנסעףפץצקרשת",
+                  "' b g d h v z ch t y k k l m m n n s ' p p ts ts q r sh t".split()))
+PUNCTUATION = {
+    0x2010: "-", 0x2011: "-", 0x2012: "-", 0x2015: "\u2014", 0x2016: "||", 0x2017: "_", 0x201B: "'",
+    0x201F: '"', 0x2023: "\u2022", 0x2027: "\u00b7", 0x2032: "'", 0x2033: '"', 0x2034: "'''",
+    0x2035: "`", 0x2043: "-", 0x2044: "/", 0x204E: "*", 0x2052: "%", 0x2053: "~", 0x2212: "-",
+    0x2215: "/", 0x2216: "\\", 0x2217: "*", 0x2219: "\u00b7", 0x221E: "oo", 0x2223: "|",
+    0x2236: ":", 0x223C: "~", 0x2248: "~", 0x2260: "!=", 0x2264: "<=", 0x2265: ">=",
+    0x2190: "<-", 0x2192: "->", 0x2194: "<->", 0x21D0: "<=", 0x21D2: "=>", 0x21D4: "<=>",
+    0x2500: "-", 0x2502: "|", 0x25CF: "\u2022", 0x25E6: "o", 0x2610: "[ ]",
+    0x2713: "v", 0x2717: "x", 0x2720: "+", 0x271D: "+", 0x2766: "\u00a7", 0x2767: "\u00a7",
+    0x3000: " ", 0x3001: ",", 0x3002: ".", 0x02BC: "'", 0x02BB: "'", 0x02BD: "'", 0x02C8: "'",
+    0x02CA: "\u00b4", 0x02CB: "`", 0x02D0: ":", 0x02BA: '"',
+}
+
+
+def fits(text):
+    try:
+        text.encode("cp1252")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+def letters(table, c):
+    """A letter of one of the transliterated scripts, capitalised like the original."""
+    base = ud.normalize("NFD", c)[0]
+    low = base.lower()
+    if low not in table:
+        return None
+    out = table[low]
+    return out[:1].upper() + out[1:] if base != low else out
+
+
+def nearest(cp):
+    c = chr(cp)
+    if cp in PUNCTUATION:
+        return PUNCTUATION[cp]
+    if ud.category(c) in ("Mn", "Me", "Cf", "Cc", "Cs", "Co", "Cn"):
+        return None
+    if ud.category(c) == "Zs":
+        return " "
+    for table in (GREEK, CYRILLIC, HEBREW):
+        t = letters(table, c)
+        if t is not None:
+            return t
+    # Drop accents from the last until what is left fits, so that ǘ keeps its ü.
+    decomposed = ud.normalize("NFKD", c)
+    while decomposed:
+        candidate = "".join(PUNCTUATION.get(ord(ch), ch) for ch in ud.normalize("NFC", decomposed))
+        if fits(candidate) and candidate.strip() != "" or candidate == " ":
+            return candidate
+        marks = [i for i, ch in enumerate(decomposed) if ud.category(ch) == "Mn"]
+        if not marks:
+            break
+        decomposed = decomposed[:marks[-1]] + decomposed[marks[-1] + 1:]
+    return None
+
+
+def escaped(text):
+    # Octal escapes: three digits always, so a digit after one cannot run into it.
+    return "".join(chr(b) if 0x20 <= b < 0x7F and chr(b) not in '"\\?' else "\\%03o" % b
+                   for b in text.encode("cp1252"))
+
+
+def left_out_ranges():
+    """Runs of combining marks and invisible format characters: nothing of their own to show."""
+    runs = []
+    for cp in range(0x80, 0x110000):
+        if ud.category(chr(cp)) in ("Mn", "Me", "Cf") and not fits(chr(cp)):
+            if runs and runs[-1][1] == cp - 1:
+                runs[-1][1] = cp
+            else:
+                runs.append([cp, cp])
+    return runs
+
+
+def compositions():
+    """A letter 1252 holds and a combining accent that together make another letter it holds."""
+    rows = []
+    for base in range(0x41, 0x100):
+        for mark in range(0x0300, 0x0370):
+            composed = ud.normalize("NFC", chr(base) + chr(mark))
+            if len(composed) == 1 and fits(chr(base)) and fits(composed):
+                rows.append((base, mark, composed.encode("cp1252")[0]))
+    return rows
+
+
+def main():
+    rows = []
+    for low, high in RANGES:
+        for cp in range(low, high + 1):
+            c = chr(cp)
+            if fits(c) or ud.category(c) == "Cn":
+                continue
+            form = nearest(cp)
+            if form is not None:
+                rows.append((cp, escaped(form)))
+    print("// Generated by make_nearest_forms.py from Unicode %s; edit that, not this." % ud.unidata_version)
+    print('#include "tools/lsptool/NearestFormTable.h"')
+    print()
+    print("namespace lampstep {")
+    print()
+    print("const NearestFormEntry kNearestForms[] = {")
+    for cp, form in rows:
+        print('    {0x%04X, "%s"},' % (cp, form))
+    print("};")
+    print("const std::size_t kNearestFormCount = std::size(kNearestForms);")
+    print()
+    print("const CodepointRange kLeftOutRanges[] = {")
+    for low, high in left_out_ranges():
+        print("    {0x%04X, 0x%04X}," % (low, high))
+    print("};")
+    print("const std::size_t kLeftOutRangeCount = std::size(kLeftOutRanges);")
+    print()
+    print("const Composition kCompositions[] = {")
+    for base, mark, composed in compositions():
+        print("    {0x%02X, 0x%04X, 0x%02X}," % (base, mark, composed))
+    print("};")
+    print("const std::size_t kCompositionCount = std::size(kCompositions);")
+    print()
+    print("}  // namespace lampstep")
+
+
+if __name__ == "__main__":
+    main()
