@@ -30,25 +30,33 @@ DevotionalModule Describe(const std::string& name, const sword::SWModule& module
                             ConfigEntry(module, "About")};
 }
 
+bool Exists(const sword::VerseKey& key) {
+    return key.getChapter() >= 1 && key.getChapter() <= key.getChapterMax() && key.getVerse() >= 1 &&
+           key.getVerse() <= key.getVerseMax();
+}
+
 // The reference as a trailer names it, in English book names: a whole chapter by the chapter
 // ("Psalms 23"), anything else by its first verse ("Romans 8:28"), since the trailer of a
-// package whose marker is the hyphen cannot hold a range's hyphen. Empty when SWORD cannot read it.
+// package whose marker is the hyphen cannot hold a range's hyphen. Empty when SWORD cannot read
+// it or it names a verse the Bible does not have.
 std::string TrailerReference(const std::string& text, const std::string& language) {
     for (const std::string& locale : {language, std::string("en")}) {
         if (locale.empty()) continue;
         sword::VerseKey parser;
         parser.setLocale(locale.c_str());
+        // Left alone, SWORD reads "Jude 3" as a third chapter and rolls it over into Revelation.
+        parser.setAutoNormalize(false);
         sword::ListKey list = parser.parseVerseList(text.c_str(), nullptr, true);
         if (list.getCount() == 0) continue;
         const auto* range = dynamic_cast<const sword::VerseKey*>(list.getElement(0));
         if (!range) continue;
         sword::VerseKey low(range->isBoundSet() ? range->getLowerBound() : *range);
         const sword::VerseKey high(range->isBoundSet() ? range->getUpperBound() : *range);
+        if (!Exists(low) || !Exists(high) || low.compare(high) > 0) continue;
         low.setLocale("en");
         std::string reference = std::string(low.getBookName()) + ' ' + std::to_string(low.getChapter());
-        const bool wholeChapter = low.getVerse() == 1 && high.getBook() == low.getBook() &&
-                                  high.getTestament() == low.getTestament() &&
-                                  (high.getChapter() > low.getChapter() || high.getVerse() >= low.getVerseMax());
+        const bool wholeChapter = low.getVerse() == 1 && (high.getBook() != low.getBook() || high.getTestament() != low.getTestament() ||
+                                                          high.getChapter() > low.getChapter() || high.getVerse() == low.getVerseMax());
         if (!wholeChapter) reference += ':' + std::to_string(low.getVerse());
         return reference;
     }
