@@ -107,18 +107,22 @@ constexpr const char* kImportHelp =
     "  --force         replace FILE.LSP when it exists\n"
     "\n"
     "Each date's entry is the module's text for that month and day in plain text, paragraphs\n"
-    "kept apart; 29 February is an entry of its own. Characters Windows-1252 cannot hold become\n"
+    "kept apart. Lampstep shows 29 February the entry of 22 December, so the module's 29 February\n"
+    "goes to day 365, a step past 31 December. Characters Windows-1252 cannot hold become\n"
     "their nearest form, and a text longer than an entry holds ends in \"[\xE2\x80\xA6 cut]\". The first\n"
     "scripture reference of a day becomes the entry's reference (its first verse, or the chapter\n"
-    "it names whole), which Links > Daily Verse sends to the concordance. A date the module has\n"
+    "it names whole); Links > Daily Verse sends it to the concordance when the package's title\n"
+    "names a Bible version it looks for (King James Version...). A date the module has\n"
     "no text for stays empty and is named in a warning. The title is the module's description;\n"
     "the description names the module, its version and licence. Exits with 2 when MODULE is\n"
     "missing or not a daily devotional.\n"
     "\n"
     "  lsptool import SME -o ~/.local/share/lampstep/SME.LSP\n"
     "\n"
-    "With a network, SWORD's installmgr installs devotionals, for example:\n"
-    "  installmgr -init && installmgr -sc && installmgr -r CrossWire && installmgr -ri CrossWire SME\n";
+    "With a network, SWORD's installmgr installs devotionals into ~/.sword, for example\n"
+    "Spurgeon's Morning and Evening (it asks before it goes online):\n"
+    "  installmgr -sc -r CrossWire -rl CrossWire     # the modules CrossWire offers\n"
+    "  installmgr -ri CrossWire SME\n";
 
 constexpr const char* kHiddenAnswer = "[answer hidden: lsptool today --answers]";
 
