@@ -68,7 +68,7 @@ Outcome RunProgram(const fs::path& dir, const std::string& program, std::vector<
 }
 
 std::string Key(int month, int day) {
-    char key[8];
+    char key[24];
     std::snprintf(key, sizeof key, "%02d.%02d", month, day);
     return key;
 }

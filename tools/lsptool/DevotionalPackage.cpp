@@ -63,7 +63,7 @@ const std::array<MonthDay, kPackageDays>& DayDates() {
 }
 
 std::string DevotionalKey(MonthDay date) {
-    char key[16];
+    char key[24];
     std::snprintf(key, sizeof key, "%02d.%02d", date.month, date.day);
     return key;
 }
