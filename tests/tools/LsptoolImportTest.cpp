@@ -316,6 +316,10 @@ TEST_F(LsptoolImportTest, RefusesBiblesMissingModulesAndExistingFiles) {
     EXPECT_EQ(forced.status, 0) << forced.err;
     EXPECT_EQ(Lsptool({"check", "DAILYOSIS.LSP"}).status, 0);
 
+    const Outcome unwritable = Lsptool({"import", "DailyOsis", "-o", "no-folder/D.LSP"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err, "lsptool: import: cannot write no-folder/D.LSP\n");
+
     const Outcome usage = Lsptool({"import", "--list", "DailyOsis"});
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("import --list takes nothing more"), std::string::npos);

@@ -354,7 +354,7 @@ int RunImportModule(const std::string& name, std::string output, bool force) {
     temporary += ".part";
     if (const Result<void> written = WritePackageFile(temporary, DevotionalPackage(devotional->module, devotional->days)); !written) {
         std::filesystem::remove(temporary, error);
-        return Fail("import: " + written.Error().Message());
+        return Fail("import: cannot write " + output);
     }
     std::filesystem::rename(temporary, target, error);
     if (error) {
