@@ -168,9 +168,12 @@ TEST_F(PackageFolderSeed, RefusesAFileInTheFoldersPlace) {
 // A first start on a full disk says that the disk is full (the library's own copy said
 // "Input/output error"), and leaves neither a package folder nor its scratch folder.
 TEST_F(PackageFolderSeed, ACopyThatFailsSaysWhyAndLeavesNothing) {
+    // A package the disk takes half of: the library's copy reported the write cut short so.
+    const std::string package(100000, 'p');
+    std::ofstream(bundled_ / "VERSES.LSP", std::ios::binary) << package;
     Result<PackageFolderState> state = PackageFolderState::Kept;
     {
-        testing::FullDisk full(8);
+        testing::FullDisk full(package.size() / 2);
         state = PreparePackageFolder(folder_, bundled_);
     }
     ASSERT_FALSE(state);
@@ -182,7 +185,7 @@ TEST_F(PackageFolderSeed, ACopyThatFailsSaysWhyAndLeavesNothing) {
     const auto again = PreparePackageFolder(folder_, bundled_);
     ASSERT_TRUE(again) << again.Error().Message();
     EXPECT_EQ(*again, PackageFolderState::Seeded);
-    EXPECT_EQ(Contents(folder_ / "VERSES.LSP"), "bundled VERSES.LSP");
+    EXPECT_EQ(Contents(folder_ / "VERSES.LSP"), package);
 }
 
 // A start killed while copying leaves its scratch folder of partial packages; the next start
