@@ -125,9 +125,10 @@ bool StorableKey(std::string_view key, std::string_view value) {
 }
 
 // Why a write must leave the file alone, as an errno (0: it need not): anything but a regular
-// file, or one that is read-only. Windows refuses to write a file with the read-only attribute whoever asks, and
-// users set it to pin their settings; here the owner's write bit plays that attribute, so root
-// is refused as anyone else (the rename of a new file over it would need only the folder).
+// file, or one that is read-only. Windows refuses to write a file with the read-only attribute
+// whoever asks, and users set it to pin their settings; here the owner's write bit plays that
+// attribute, so root is refused as anyone else (the rename of a new file over it would need only
+// the folder).
 int Unwritable(const std::filesystem::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
