@@ -3,6 +3,7 @@
 #include "concordance/ConcordanceProtocol.h"
 #include "concordance/ConcordanceReplies.h"
 #include "concordance/DdeTransactions.h"
+#include "engine/SettingsStore.h"
 #include "platform/profile/Profile.h"
 #include "platform/text/Windows1252Case.h"
 #include "resources/ids/DdeSettings.h"
@@ -19,6 +20,7 @@ constexpr const char* kEnterName = "Enter name";
 constexpr const char* kDdeError = "DDE Error";
 constexpr const char* kNotAvailable = "DDE not available";
 constexpr const char* kOops = "Oops...";
+constexpr const char* kDialogCaption = "Dynamic Data Exchange Settings";
 
 struct ServerChoice {
     int button;
@@ -201,9 +203,9 @@ void TDDESettingsDialog::CmOk() {
     }
     state_.settings.ConcordanceServer = ServerName;
     state_.settings.ConcordanceTranslation = TranslationName;
-    const auto file = state_.SettingsFile();
-    WritePrivateProfileString(kSettingsSection, kKeyConcordanceServer, ServerName, file);
-    WritePrivateProfileString(kSettingsSection, kKeyConcordanceTranslation, TranslationName, file);
+    const std::error_code failed = SaveSettingsKeys(
+        state_, {{kKeyConcordanceServer, ServerName}, {kKeyConcordanceTranslation, TranslationName}});
+    if (failed) MessageBox(SettingsNotSavedText(state_, failed), kDialogCaption, MB_ICONSTOP);
     TDialog::CmOk();
 }
 

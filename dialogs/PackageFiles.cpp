@@ -26,7 +26,8 @@ bool IsDisabledPackageName(std::string_view name) {
     return dot != std::string_view::npos && dot + 1 < name.size() && (name[dot + 1] == 'o' || name[dot + 1] == 'O');
 }
 
-ToggleOutcome TogglePackage(const std::filesystem::path& dir, std::string_view listedName, const RenameFn& rename) {
+ToggleOutcome TogglePackage(const std::filesystem::path& dir, std::string_view listedName, const RenameFn& rename,
+                            const TrashFn& trash) {
     const RenameFn doRename = rename ? rename : RenameFn(RenameReplacing);
     const auto from = FindFileNoCase(dir, listedName);
     if (!from) return ToggleOutcome::Missing;
@@ -35,6 +36,9 @@ ToggleOutcome TogglePackage(const std::filesystem::path& dir, std::string_view l
     // listed once afterwards.
     const auto existing = FindFileNoCase(dir, newName);
     const std::filesystem::path to = existing ? *existing : dir / newName;
+    // That file is another package of the same name, perhaps the user's only copy of it.
+    std::error_code same;
+    if (existing && trash && !std::filesystem::equivalent(*from, *existing, same)) trash(*existing);
 
     std::error_code error = doRename(*from, to);
     if (!error) return ToggleOutcome::Renamed;

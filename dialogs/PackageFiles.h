@@ -28,11 +28,16 @@ enum class ToggleOutcome {
 // Renames from -> to, replacing an existing `to` where the system allows it.
 using RenameFn = std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)>;
 
+// Moves a file to the desktop's trash; false when there is none to take it.
+using TrashFn = std::function<bool(const std::filesystem::path& file)>;
+
 // Switches the package listed as `listedName` (the lower-case name the lists show) in `dir`. The
 // real file is found whatever the case of its name and keeps the case of its stem; an existing
-// file of the new name, in any case, is replaced. Only a rename refused because the new name
-// exists deletes that file and tries once more: any other failure leaves both files alone.
+// file of the new name, in any case, is replaced, so that the lists show the package once. The
+// file replaced goes to `trash` first, where the user can get it back; without a trash (none
+// given, or it refuses) it is overwritten. Only a rename refused because the new name exists
+// deletes that file and tries once more: any other failure leaves both files alone.
 ToggleOutcome TogglePackage(const std::filesystem::path& dir, std::string_view listedName,
-                            const RenameFn& rename = {});
+                            const RenameFn& rename = {}, const TrashFn& trash = {});
 
 }  // namespace lampstep

@@ -6,7 +6,9 @@
 
 #include "dialogs/PackageFiles.h"
 #include "engine/DayCollectionLoader.h"
+#include "engine/SettingsStore.h"
 #include "platform/Controls.h"
+#include "platform/Services.h"
 #include "platform/gdi/EnumFonts.h"
 #include "platform/profile/Profile.h"
 #include "platform/system/DosDirectory.h"
@@ -102,7 +104,7 @@ void TPackageSettingsDialog::CmOnOff() {
         MessageBox("First highlight a package to turn on or off.", "Oops...", MB_ICONSTOP | MB_TASKMODAL);
         return;
     }
-    TogglePackage(state_.packageDir, selected_);  // a failure shows in the lists
+    TogglePackage(state_.packageDir, selected_, {}, MoveToTrash);  // a failure shows in the lists
     FillPackageLists();
     selected_.clear();
     state_.SettingsChanged = 1;
@@ -123,9 +125,9 @@ void TPackageSettingsDialog::CmAssign() {
     int size = 0;
     std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
 
-    const auto file = state_.SettingsFile();
-    WritePrivateProfileString(kSettingsSection, FontNameKey(selected_), face, file);
-    WritePrivateProfileString(kSettingsSection, FontSizeKey(selected_), std::to_string(size), file);
+    const std::error_code failed =
+        SaveSettingsKeys(state_, {{FontNameKey(selected_), face}, {FontSizeKey(selected_), std::to_string(size)}});
+    if (failed) MessageBox(SettingsNotSavedText(state_, failed), "Package Settings", MB_ICONSTOP | MB_TASKMODAL);
     for (PackageEntry& entry : state_.collection) {
         if (LowerCaseName(entry.FileName) != LowerCaseName(selected_)) continue;
         entry.FontName = face.substr(0, kFontNameMax);

@@ -64,8 +64,11 @@ void TProgramSettingsDialog::CmOk() {
 
 void TProgramSettingsDialog::CmSave() {
     ReadControls();
-    SaveProgramSettings(state_);
-    MessageBox("Settings have been saved.", "Program Settings", MB_ICONINFORMATION | MB_TASKMODAL);
+    // A confirmation after a failed write would be a lie the user finds out at the next start.
+    if (const std::error_code failed = SaveProgramSettings(state_))
+        MessageBox(SettingsNotSavedText(state_, failed), "Program Settings", MB_ICONSTOP | MB_TASKMODAL);
+    else
+        MessageBox("Settings have been saved.", "Program Settings", MB_ICONINFORMATION | MB_TASKMODAL);
     CloseWindow(IDOK);
 }
 

@@ -1,12 +1,12 @@
 #include "engine/DayCollectionLoader.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/DaySelection.h"
 #include "engine/PackageReader.h"
 #include "platform/profile/Profile.h"
 #include "platform/system/DosDirectory.h"
+#include "platform/system/FileReplacement.h"
 
 namespace lampstep {
 
@@ -22,11 +22,10 @@ std::int16_t ChooseDayIndex(ReadingState& state) {
     }
 }
 
+// Written beside and renamed into place: on a full disk the last good copy stays whole rather
+// than being cut mid-reference.
 bool WriteTextOutput(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    return static_cast<bool>(file);
+    return !ReplaceFileContents(path, text);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/SettingsStore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <string>
 
@@ -31,6 +32,23 @@ constexpr FlagKey kFlagKeys[] = {
     {kKeyUpdateDaily, &Settings::UpdateDaily, 1},   {kKeyTopmost, &Settings::Topmost, 0},
     {kKeyBlankLines, &Settings::BlankLines, 0},     {kKeyScreenSaver, &Settings::ScreenSaver, 0},
 };
+
+// A file name or system message (UTF-8) as a message box shows it: a character that Windows-1252
+// has no byte for, or a byte that is not UTF-8, becomes '?'.
+std::string Utf8ForMessage(std::string_view utf8) {
+    std::string text;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::optional<char32_t> c = DecodeUtf8(utf8, pos);
+        if (!c) {
+            ++pos;
+            text += '?';
+            continue;
+        }
+        const std::optional<unsigned char> byte = UnicodeToCodepage(Codepage::kWindows1252, *c);
+        text += byte ? static_cast<char>(*byte) : '?';
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -88,18 +106,29 @@ void LoadSettings(ReadingState& state) {
         s.QuoteMethod = state.Today.tm_year >= 94 ? kQuoteDate : kQuoteIncrement;
 }
 
-void SaveProgramSettings(const ReadingState& state) {
+std::error_code SaveSettingsKeys(const ReadingState& state, const std::vector<ProfileKey>& keys) {
+    if (WritePrivateProfileStrings(kSettingsSection, keys, state.SettingsFile())) return {};
+    return {errno, std::generic_category()};
+}
+
+std::error_code SaveProgramSettings(const ReadingState& state) {
     static constexpr std::int16_t Settings::*kSaved[] = {
         &Settings::SaveFile, &Settings::EveryStartup, &Settings::UpdateDaily, &Settings::JustifyText,
         &Settings::Topmost,  &Settings::BlankLines,   &Settings::ScreenSaver,
     };
-    const auto file = state.SettingsFile();
+    std::vector<ProfileKey> keys;
     for (const auto field : kSaved) {
         const auto flag = std::find_if(std::begin(kFlagKeys), std::end(kFlagKeys),
                                        [field](const FlagKey& f) { return f.field == field; });
-        WritePrivateProfileString(kSettingsSection, flag->key, std::to_string(state.settings.*field), file);
+        keys.push_back({flag->key, std::to_string(state.settings.*field)});
     }
-    WritePrivateProfileString(kSettingsSection, kKeyQuoteMethod, QuoteMethodName(state.settings.QuoteMethod), file);
+    keys.push_back({kKeyQuoteMethod, QuoteMethodName(state.settings.QuoteMethod)});
+    return SaveSettingsKeys(state, keys);
+}
+
+std::string SettingsNotSavedText(const ReadingState& state, std::error_code why) {
+    return "The settings could not be saved to " + Utf8ForMessage(ResolveProfilePath(state.SettingsFile()).string()) + ": " +
+           Utf8ForMessage(why.message()) + ". They apply until Lampstep is closed.";
 }
 
 FrameRect ReadFramePlacement(const ReadingState& state, int screenWidth, int screenHeight) {
@@ -113,19 +142,17 @@ std::string ReadLastStartup(const ReadingState& state) {
     return GetPrivateProfileString(kSettingsSection, kKeyLastStartup, "", kLastStartupMax + 1, state.SettingsFile());
 }
 
-void SaveWindowState(const ReadingState& state, const std::optional<FrameRect>& frame) {
-    const auto file = state.SettingsFile();
-    const auto write = [&file](const char* key, const std::string& value) {
-        WritePrivateProfileString(kSettingsSection, key, value, file);
-    };
+std::error_code SaveWindowState(const ReadingState& state, const std::optional<FrameRect>& frame) {
+    std::vector<ProfileKey> keys;
     if (frame) {
-        write(kKeyFrameX, std::to_string(frame->x));
-        write(kKeyFrameY, std::to_string(frame->y));
-        write(kKeyFrameWidth, std::to_string(frame->cx));
-        write(kKeyFrameHeight, std::to_string(frame->cy));
+        keys.push_back({kKeyFrameX, std::to_string(frame->x)});
+        keys.push_back({kKeyFrameY, std::to_string(frame->y)});
+        keys.push_back({kKeyFrameWidth, std::to_string(frame->cx)});
+        keys.push_back({kKeyFrameHeight, std::to_string(frame->cy)});
     }
-    write(kKeyHideMenu, std::to_string(state.settings.HideMenu));
-    write(kKeyLastStartup, state.DateCaption);
+    keys.push_back({kKeyHideMenu, std::to_string(state.settings.HideMenu)});
+    keys.push_back({kKeyLastStartup, state.DateCaption});
+    return SaveSettingsKeys(state, keys);
 }
 
 }  // namespace lampstep

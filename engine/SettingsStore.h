@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "engine/ReadingState.h"
+#include "platform/profile/Profile.h"
 
 namespace lampstep {
 
@@ -29,8 +32,17 @@ const char* QuoteMethodName(std::int16_t method);
 std::optional<std::string> TranslationSettingFromUtf8(std::string_view name);
 
 // Writes the options that Program Settings saves: SaveFile, EveryStartup, UpdateDaily, JustifyText,
-// Topmost, BlankLines, ScreenSaver and QuoteMethod, in that order.
-void SaveProgramSettings(const ReadingState& state);
+// Topmost, BlankLines, ScreenSaver and QuoteMethod, in that order and in one replacement of the
+// file, so that a reader never finds some of them new and some old. Empty when written, else why
+// not; the file is then as it was.
+std::error_code SaveProgramSettings(const ReadingState& state);
+
+// Writes keys of section Lampstep in one replacement of LAMPSTEP.INI. Empty when written, else why not.
+std::error_code SaveSettingsKeys(const ReadingState& state, const std::vector<ProfileKey>& keys);
+
+// What the user is told when a dialog's settings could not be written to LAMPSTEP.INI: where it
+// is and the system's reason, in Windows-1252 as every text of the program.
+std::string SettingsNotSavedText(const ReadingState& state, std::error_code why);
 
 // The frame's outer rectangle, as kept in keys x, y, cx and cy.
 struct FrameRect {
@@ -48,7 +60,8 @@ FrameRect ReadFramePlacement(const ReadingState& state, int screenWidth, int scr
 std::string ReadLastStartup(const ReadingState& state);
 
 // What the program keeps of its window when the window ends: the frame's rectangle (when there
-// is a frame), whether the menu is hidden, and today's caption as LastStartup.
-void SaveWindowState(const ReadingState& state, const std::optional<FrameRect>& frame);
+// is a frame), whether the menu is hidden, and today's caption as LastStartup, in one
+// replacement of the file. Empty when written, else why not (the program ends without a word).
+std::error_code SaveWindowState(const ReadingState& state, const std::optional<FrameRect>& frame);
 
 }  // namespace lampstep

@@ -1,6 +1,7 @@
 #pragma once
 // Seams for the test harness: what a test puts in place of the user, the clock and the
 // desktop. The program never sets them.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,10 @@ int ActiveTimerCount();
 // Opens a URL instead of the desktop; answers whether it was opened.
 using UrlOpener = std::function<bool(const std::string& url)>;
 UrlOpener SetUrlOpener(UrlOpener opener);
+
+// Takes the files MoveToTrash is given instead of the desktop's trash; answers whether it took one.
+using TrashMover = std::function<bool(const std::filesystem::path& file)>;
+TrashMover SetTrashMover(TrashMover mover);
 
 // The clipboard refuses to open while this is false.
 void SetClipboardAvailable(bool available);

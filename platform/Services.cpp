@@ -215,6 +215,22 @@ bool CloseClipboard() {
     return true;
 }
 
+// ---- trash ----
+
+namespace {
+TrashMover& Mover() {
+    static TrashMover mover;
+    return mover;
+}
+}  // namespace
+
+TrashMover SetTrashMover(TrashMover mover) { return std::exchange(Mover(), std::move(mover)); }
+
+bool MoveToTrash(const std::filesystem::path& file) {
+    if (Mover()) return Mover()(file);
+    return QFile::moveToTrash(QFile::decodeName(QByteArray::fromStdString(file.native())));
+}
+
 // ---- help ----
 
 namespace {

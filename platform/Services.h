@@ -1,6 +1,7 @@
 #pragma once
 // Windows services other than windows themselves: timers, screen metrics, the clipboard and
 // help. Texts are Windows-1252.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ bool CloseClipboard();
 // .html, looked for in $LAMPSTEP_HELP_DIR, beside the program, in ../share/lampstep/ from
 // it and in the current directory. false when there is none or it cannot be opened.
 bool WinHelp(TWindow* window, std::string_view file, UINT command, DWORD data);
+
+// Moves the file to the desktop's trash (the freedesktop.org trash that file managers show, as
+// the Recycle Bin on Windows). false, leaving it in place, when there is no trash to take it.
+bool MoveToTrash(const std::filesystem::path& file);
 
 // A callable address for a callback: here the function itself.
 template <typename Fn>

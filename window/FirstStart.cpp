@@ -64,4 +64,14 @@ std::vector<ProfileKey> FirstStartFontSizes(const std::vector<std::string>& file
     return keys;
 }
 
+std::vector<ProfileKey> StartKeys(bool firstStart, bool packagesSeeded, const std::vector<ProfileKey>& settings,
+                                  const std::vector<ProfileKey>& fontSizes, const ProfileSnapshot& ini) {
+    std::vector<ProfileKey> keys;
+    if (firstStart) keys = settings;
+    if (!firstStart && !packagesSeeded) return keys;
+    for (const ProfileKey& size : fontSizes)
+        if (firstStart || ini.Find(kSettingsSection, size.key) == nullptr) keys.push_back(size);
+    return keys;
+}
+
 }  // namespace lampstep

@@ -33,4 +33,11 @@ inline constexpr int kFirstStartFontSize = 16;
 // and *.OFF files as found, in any case.
 std::vector<ProfileKey> FirstStartFontSizes(const std::vector<std::string>& fileNames);
 
+// The keys a start writes to LAMPSTEP.INI before its window opens. The first start (no settings
+// file yet) writes `settings` and `fontSizes`. A later start that has just filled the package
+// folder, as the first start could not (a full disk, say), finishes it: the `fontSizes` that the
+// file lacks, so that a size the user chose since stays. Any other start writes nothing.
+std::vector<ProfileKey> StartKeys(bool firstStart, bool packagesSeeded, const std::vector<ProfileKey>& settings,
+                                  const std::vector<ProfileKey>& fontSizes, const ProfileSnapshot& ini);
+
 }  // namespace lampstep

@@ -17,11 +17,14 @@
 namespace {
 
 // The package folder becomes the current directory. When it cannot be made or entered, the
-// program says why and reads the packages of the directory it was started in.
-std::filesystem::path EnterPackageFolder() {
+// program says why and reads the packages of the directory it was started in. `seeded`: it was
+// filled with the bundled packages just now.
+std::filesystem::path EnterPackageFolder(bool& seeded) {
     const auto folder = lampstep::PackageFolder();
     const auto prepared = lampstep::PreparePackageFolder(folder, lampstep::SharedDataFolder() / "packages");
+    seeded = prepared && *prepared == lampstep::PackageFolderState::Seeded;
     if (prepared && ::chdir(folder.c_str()) == 0) return folder;
+    seeded = false;
     const std::string why = prepared ? folder.string() + ": " + std::generic_category().message(errno)
                                      : prepared.Error().Message();
     std::cerr << "lampstep: " << why << "; reading the packages of the current directory\n";
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
     lampstep::ReadingState state;
     state.clock = &clock;
     state.profileDir = lampstep::ProfileFolder();
-    state.packageDir = EnterPackageFolder();
-    return lampstep::OwlMain(argc, argv, state);
+    bool seeded = false;
+    state.packageDir = EnterPackageFolder(seeded);
+    return lampstep::OwlMain(argc, argv, state, seeded);
 }

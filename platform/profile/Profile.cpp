@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/system/FileReplacement.h"
 #include "platform/system/Folders.h"
 #include "platform/text/Windows1252Case.h"
 
@@ -60,8 +61,16 @@ Line Classify(std::string_view raw) {
     return line;
 }
 
-// The file's lines without their CR LF or LF ends.
+// The UTF-8 byte-order mark an editor may put first: not part of the first line, and kept.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool StartsWithByteOrderMark(std::string_view contents) {
+    return contents.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+}
+
+// The file's lines without their CR LF or LF ends, and without a byte-order mark.
 std::vector<std::string_view> SplitLines(std::string_view contents) {
+    if (StartsWithByteOrderMark(contents)) contents.remove_prefix(kByteOrderMark.size());
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < contents.size()) {
@@ -103,18 +112,6 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
     return ReadResult::kRead;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool StorableOnOneLine(std::string_view s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
@@ -127,16 +124,18 @@ bool StorableKey(std::string_view key, std::string_view value) {
            trimmedKey.front() != '[';
 }
 
-// Whether a write must leave the file alone: anything but a regular file, or one that is
-// read-only. Windows refuses to write a file with the read-only attribute whoever asks, and
-// users set it to pin their settings; here the owner's write bit plays that attribute, so root
-// is refused as anyone else (the rename of a new file over it would need only the folder).
-bool Unwritable(const std::filesystem::path& path) {
+// Why a write must leave the file alone, as an errno (0: it need not): anything but a regular
+// file, or one that is read-only. Windows refuses to write a file with the read-only attribute
+// whoever asks, and users set it to pin their settings; here the owner's write bit plays that
+// attribute, so root is refused as anyone else (the rename of a new file over it would need only
+// the folder).
+int Unwritable(const std::filesystem::path& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno != ENOENT;
-    if (!S_ISREG(st.st_mode)) return true;
-    if (::geteuid() == 0 || st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (::geteuid() == 0 || st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0 ? EACCES : 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 ? errno : 0;
 }
 
 // Holds an advisory lock on a file beside the profile, so that two processes' read-modify-write
@@ -164,22 +163,6 @@ public:
 private:
     int fd_ = -1;
 };
-
-bool ReplaceFile(const std::filesystem::path& target, std::string_view contents) {
-    const auto dir = target.parent_path();
-    const auto temp = dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()));
-    ::unlink(temp.c_str());  // a leftover of a crashed writer; we hold the lock
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
-    const bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -240,7 +223,7 @@ std::string SetProfileValue(std::string_view contents, std::string_view section,
         }
     }
 
-    std::string out;
+    std::string out(StartsWithByteOrderMark(contents) ? kByteOrderMark : std::string_view());
     for (const auto& l : lines) {
         out += l;
         out += "\r\n";
@@ -331,32 +314,36 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileStrings(std::string_view section, const std::vector<ProfileKey>& keys,
                                 const std::filesystem::path& file) {
-    if (!StorableOnOneLine(section) || Trim(section).empty() || section.find(']') != std::string_view::npos)
+    // Every refusal leaves errno saying why, as GetLastError would.
+    const auto refuse = [](int why) {
+        errno = why;
         return false;
+    };
+    if (!StorableOnOneLine(section) || Trim(section).empty() || section.find(']') != std::string_view::npos)
+        return refuse(EINVAL);
     for (const ProfileKey& k : keys)
-        if (!StorableKey(k.key, k.value)) return false;
+        if (!StorableKey(k.key, k.value)) return refuse(EINVAL);
 
-    std::filesystem::path target = ResolveProfilePath(file);
     std::error_code ec;
-    // Through a symbolic link the file it names is replaced, and the link stays.
-    struct stat linkStat {};
-    if (::lstat(target.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
-        target = std::filesystem::weakly_canonical(target, ec);
-        if (ec) return false;
-    }
-    if (Unwritable(target)) return false;
+    // Through a symbolic link the file it names is written, made when it is not there yet, and
+    // the link stays.
+    const std::filesystem::path target = FollowLinks(ResolveProfilePath(file), ec);
+    if (ec) return refuse(ec.value());
+    if (const int why = Unwritable(target)) return refuse(why);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    if (ec) return false;
+    if (ec) return refuse(ec.value());
 
     WriterLock lock(target.parent_path() / ("." + target.filename().string() + ".lock"));
     if (!lock.Held()) return false;
     std::string contents;
     // An existing file that cannot be read is left alone rather than replaced by a few keys.
     const ReadResult read = ReadWholeFile(target, contents);
+    if (read == ReadResult::kNotRegular) return refuse(EINVAL);
     if (read != ReadResult::kRead && read != ReadResult::kMissing) return false;
     for (const ProfileKey& k : keys)
         contents = profile_detail::SetProfileValue(contents, Trim(section), Trim(k.key), k.value);
-    return ReplaceFile(target, contents);
+    if (const std::error_code failed = ReplaceFileContents(target, contents)) return refuse(failed.value());
+    return true;
 }
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,

@@ -3,6 +3,8 @@
 // case-insensitively, blanks around names and values are trimmed, a value in matching double
 // quotes loses them, and a write keeps every other line of the file as it was.
 //
+// A UTF-8 byte-order mark before the first line is not part of it, and a write keeps it.
+//
 // A file named without a '/' lives in the profile folder ($XDG_CONFIG_HOME/lampstep/); a name
 // with a '/' is used as given. Only a regular file (or a link to one) is a profile file: a FIFO,
 // device or folder in its place reads as a missing file and is never written.
@@ -34,9 +36,11 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     const std::filesystem::path& file);
 
 // Sets the key to value, creating the file, the section and the key when missing. The file is
-// replaced atomically, under a lock shared with other writers. Returns false when nothing was
-// written: a name or value that cannot be stored on one line, a file that cannot be written, or
-// one that is read-only (its owner's write bit clear, whoever the caller is).
+// replaced atomically, under a lock shared with other writers; a file that is a symbolic link is
+// written through it, and made when the link names no file yet. Returns false when nothing was
+// written, errno saying why (as GetLastError would): a name or value that cannot be stored on one
+// line (EINVAL), a file that cannot be written (a full disk, say), or one that is read-only (its
+// owner's write bit clear, whoever the caller is: EACCES).
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file);
 

@@ -17,7 +17,8 @@ enum class PackageFolderState {
 // exists and holds anything at all is the user's and is kept: a package deleted or switched off
 // there stays so. The copies are made in a scratch folder beside it that is then renamed into
 // place, so an interrupted start leaves no half-filled folder, and two starts at once fill it
-// once. An error says why the folder cannot be used (it is a file, or cannot be made).
+// once; scratch folders that killed starts left beside it are removed. An error says why the
+// folder cannot be used (it is a file, cannot be made, or a copy failed: the system's reason).
 Result<PackageFolderState> PreparePackageFolder(const std::filesystem::path& folder,
                                                 const std::filesystem::path& bundled);
 

@@ -10,6 +10,7 @@
 #include "resources/ids/DdeSettings.h"
 #include "resources/ids/Menu.h"
 #include "tests/concordance/ConcordanceAppFixture.h"
+#include "tests/support/SettingsFaults.h"
 
 namespace lampstep {
 namespace {
@@ -359,6 +360,24 @@ TEST_F(DdeSettingsDialogTest, OtherAsksTheNamedProgramOnRetry) {
     EXPECT_EQ(PeerLog(2, "logos.log").at(1), RequestLine("System", "Version"));
     EXPECT_EQ(Key("ConcordanceServer"), "Bible Two");
     EXPECT_EQ(Key("ConcordanceTranslation"), "WEB");
+}
+
+// OK that could not store the choice tells the user, who would otherwise find the old
+// concordance again at the next start; the two keys are written together or not at all.
+TEST_F(DdeSettingsDialogTest, AnOkThatCannotBeStoredIsReported) {
+    Start("", "");
+    for (const testing::SettingsFault& fault : testing::kSettingsFaults) {
+        SCOPED_TRACE(fault.name);
+        const auto ini = State().SettingsFile();
+        OpenDialog([&](DialogDriver& d) {
+            testing::SettingsFaultScope faulty(fault, ini, std::string("ConcordanceServer=\r\n").size());
+            d.Click(IDOK);
+        });
+        EXPECT_TRUE(testing::SettingsUntouched(fault, ini));
+        EXPECT_EQ(TakeBoxes(), (std::vector<MessageBoxRequest>{DialogBox(testing::SettingsNotSavedMessage(ini, fault.why),
+                                                                         "Dynamic Data Exchange Settings", MB_ICONSTOP)}));
+        std::filesystem::remove_all(ini);
+    }
 }
 
 TEST_F(DdeSettingsDialogTest, OkNeedsATranslationUnlessNoneIsChosenAndCancelKeepsTheSettings) {

@@ -123,5 +123,41 @@ TEST(PackageFiles, ToggleRenamesTheRealFileAndNeverLosesOne) {
     }
 }
 
+// The file a switch replaces is another package of that name: it goes to the trash, where the
+// user can get it back; only without a trash is it overwritten.
+TEST(PackageFiles, TheFileReplacedGoesToTheTrash) {
+    struct Case {
+        const char* what;
+        Files before;
+        const char* listed;
+        bool trashTakes;
+        Files after;
+        Files trashed;
+    };
+    const Case cases[] = {
+        {"switched off over another .off", {{"verses.lsp", "new"}, {"VERSES.OFF", "other"}}, "verses.lsp", true,
+         {{"VERSES.OFF", "new"}}, {{"VERSES.OFF", "other"}}},
+        {"switched on over another .lsp", {{"quiz.off", "new"}, {"quiz.lsp", "other"}}, "quiz.off", true,
+         {{"quiz.lsp", "new"}}, {{"quiz.lsp", "other"}}},
+        {"no trash: overwritten", {{"verses.lsp", "new"}, {"verses.off", "other"}}, "verses.lsp", false,
+         {{"verses.off", "new"}}, {}},
+        {"nothing to replace", {{"verses.lsp", "new"}}, "verses.lsp", true, {{"verses.OFF", "new"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        ScratchFolder trash;
+        folder.Put(c.before);
+        const TrashFn toTrash = [&](const fs::path& file) {
+            if (!c.trashTakes) return false;
+            fs::rename(file, trash.Dir() / file.filename());
+            return true;
+        };
+        EXPECT_EQ(TogglePackage(folder.Dir(), c.listed, {}, toTrash), ToggleOutcome::Renamed);
+        EXPECT_EQ(folder.Read(), c.after);
+        EXPECT_EQ(trash.Read(), c.trashed);
+    }
+}
+
 }  // namespace
 }  // namespace lampstep

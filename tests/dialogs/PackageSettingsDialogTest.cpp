@@ -4,8 +4,10 @@
 
 #include "dialogs/TPackageSettingsDialog.h"
 #include "platform/Controls.h"
+#include "platform/Hooks.h"
 #include "platform/gdi/EnumFonts.h"
 #include "tests/dialogs/DialogFixture.h"
+#include "tests/support/SettingsFaults.h"
 #include "resources/ids/PackageSettings.h"
 
 namespace lampstep {
@@ -171,6 +173,31 @@ TEST_F(PackageSettingsDialog, OnOffRenamesAtOnceAndRefillsTheLists) {
     EXPECT_TRUE(harness_.MessageBoxes().empty());
 }
 
+// Switching verses.lsp off over a different verses.off keeps the list to one entry, and the
+// other package goes to the desktop's trash rather than being lost.
+TEST_F(PackageSettingsDialog, OnOffMovesTheFileItReplacesToTheTrash) {
+    AddPackage("verses.lsp", "New");
+    AddPackage("verses.off", "Other");
+    const std::string other = FileText(state_.packageDir / "verses.off");
+    std::vector<std::filesystem::path> trashed;
+    const TrashMover before = SetTrashMover([&](const std::filesystem::path& file) {
+        trashed.push_back(file);
+        std::filesystem::rename(file, state_.profileDir / "trashed");
+        return true;
+    });
+    Run([&](DialogDriver& d) {
+        d.SelectListEntry(ctl::Enabled, "verses.lsp");
+        d.Click(ctl::OnOff);
+        EXPECT_EQ(d.ListEntries(ctl::Disabled), std::vector<std::string>{"verses.off"});
+        d.Click(IDOK);
+    });
+    SetTrashMover(before);
+    EXPECT_EQ(trashed, std::vector<std::filesystem::path>{state_.packageDir / "verses.off"});
+    EXPECT_EQ(FileText(state_.profileDir / "trashed"), other);
+    EXPECT_EQ(PackageFolder(), std::vector<std::string>{"verses.off"});
+    EXPECT_NE(FileText(state_.packageDir / "verses.off"), other);
+}
+
 TEST_F(PackageSettingsDialog, OnOffAndAssignWithoutAChoiceSayOops) {
     Run([&](DialogDriver& d) {
         EXPECT_TRUE(d.ListEntries(ctl::Enabled).empty());
@@ -229,6 +256,35 @@ TEST_F(PackageSettingsDialog, AssignStoresTheFontChangesTheDayAndAsksForARelayou
     EXPECT_EQ(state_.collection[0].FontName, "System");
     EXPECT_EQ(state_.collection[0].FontSize, 10);
     EXPECT_EQ(state_.SettingsChanged, 1);
+}
+
+// A font that could not be stored is shown for the run, and the user is told that it will not
+// last; the dialog stays open, and the file stays as it was: both keys or neither.
+TEST_F(PackageSettingsDialog, AnAssignThatCannotBeStoredIsReported) {
+    AddPackage("verse.lsp");
+    for (const testing::SettingsFault& fault : testing::kSettingsFaults) {
+        SCOPED_TRACE(fault.name);
+        harness_.ClearMessageBoxes();
+        state_.collection.assign(1, PackageEntry{});
+        state_.collection[0].FileName = "verse.lsp";
+        Run([&](DialogDriver& d) {
+            d.SelectListEntry(ctl::Enabled, "verse.lsp");
+            d.SelectListEntry(ctl::Fonts, 0);
+            d.SelectListEntry(ctl::Sizes, "06");
+            {
+                testing::SettingsFaultScope faulty(fault, state_.SettingsFile(), 10);
+                d.Click(ctl::Assign);
+            }
+            EXPECT_TRUE(d.IsRunning());
+            EXPECT_EQ(harness_.MessageBoxes(),
+                      (std::vector<MessageBoxRequest>{Box(*dialog_, testing::SettingsNotSavedMessage(state_.SettingsFile(), fault.why),
+                                                          "Package Settings", MB_ICONSTOP | MB_TASKMODAL)}));
+            d.Click(IDOK);
+        });
+        EXPECT_TRUE(testing::SettingsUntouched(fault, state_.SettingsFile()));
+        EXPECT_EQ(state_.collection[0].FontSize, 6);
+        std::filesystem::remove_all(state_.SettingsFile());
+    }
 }
 
 TEST_F(PackageSettingsDialog, OkAsksAboutAFontChoiceNeverAssigned) {

@@ -4,6 +4,7 @@
 #include "dialogs/TProgramSettingsDialog.h"
 #include "engine/SettingsStore.h"
 #include "tests/dialogs/DialogFixture.h"
+#include "tests/support/SettingsFaults.h"
 #include "resources/ids/ProgramSettings.h"
 #include "resources/ids/ScreenSaver.h"
 
@@ -152,6 +153,31 @@ TEST_F(ProgramSettingsDialog, SaveWritesAllEightKeysInOrderAndConfirms) {
     dialog.Execute();
     EXPECT_EQ(Key("SaveFile"), "1");
     EXPECT_EQ(state_.settings.SaveFile, 1);
+}
+
+// A save that could not be written says so and where, instead of confirming; nothing of it is
+// written, not even the keys that would have fitted on the disk; the choices still hold for the run.
+TEST_F(ProgramSettingsDialog, AFailedSaveIsReportedAndLeavesTheFileAsItWas) {
+    for (const testing::SettingsFault& fault : testing::kSettingsFaults) {
+        SCOPED_TRACE(fault.name);
+        harness_.ClearMessageBoxes();
+        state_.settings = Settings{};
+        TProgramSettingsDialog dialog(&parent_, state_);
+        harness_.OnDialog(ids::ProgramSettings::Template, [&](DialogDriver& d) {
+            d.Click(ctl::Random);
+            d.Click(ctl::SaveFile);
+            testing::SettingsFaultScope faulty(fault, state_.SettingsFile(), 30);
+            d.Click(ctl::Save);
+        });
+        EXPECT_EQ(dialog.Execute(), IDOK);
+        EXPECT_TRUE(testing::SettingsUntouched(fault, state_.SettingsFile()));
+        EXPECT_EQ(harness_.MessageBoxes(),
+                  (std::vector<MessageBoxRequest>{Box(dialog, testing::SettingsNotSavedMessage(state_.SettingsFile(), fault.why),
+                                                      "Program Settings", MB_ICONSTOP | MB_TASKMODAL)}));
+        EXPECT_EQ(state_.settings.QuoteMethod, kQuoteRandom);
+        EXPECT_EQ(state_.settings.SaveFile, 1);
+        std::filesystem::remove_all(state_.SettingsFile());
+    }
 }
 
 TEST_F(ProgramSettingsDialog, HelpExplainsTheButtonsAndStaysOpen) {

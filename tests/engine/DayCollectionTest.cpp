@@ -1,10 +1,13 @@
 // Loading the day's collection: directory order, font keys, LAMPSTEP.TXT and the Marquee text.
 #include "engine/DayCollectionLoader.h"
 
+#include <sys/wait.h>
+
 #include "engine/DaySelection.h"
 #include "engine/PackageReader.h"
 #include "platform/profile/Profile.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace lampstep {
 namespace {
@@ -164,6 +167,41 @@ TEST_F(CollectionTest, UnwritableTextOutputStillLoadsTheDay) {
     state_.settings.SaveFile = 0;
     EXPECT_FALSE(Load().textOutputFailed);
     EXPECT_FALSE(std::filesystem::exists(state_.packageDir / "LAMPSTEP.TXT"));
+}
+
+// LAMPSTEP.TXT is replaced whole: a write that fails on a full disk leaves yesterday's copy as
+// it was, silently; a link to it stays a link, and the next write clears the scratch copies
+// that killed loads left.
+TEST_F(CollectionTest, TheTextOutputIsReplacedWholeOrNotAtAll) {
+    AddDaily("a.lsp", "A");
+    AddDaily("b.lsp", "B");
+    state_.settings.SaveFile = 1;
+    const auto output = state_.packageDir / "LAMPSTEP.TXT";
+    WriteFile(output, "yesterday\r\n");
+    {
+        testing::FullDisk full(8);
+        const DayCollectionLoad load = Load();
+        EXPECT_TRUE(load.textOutputFailed);
+    }
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.lsp", "b.lsp"}));
+    EXPECT_EQ(ReadFile(output), "yesterday\r\n");
+
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const auto litter = state_.packageDir / (".LAMPSTEP.TXT.tmp" + std::to_string(ended));
+    WriteFile(litter, "a killed load's copy");
+    EXPECT_FALSE(Load().textOutputFailed);
+    EXPECT_EQ(ReadFile(output), "A\r\nA 4\r\nB\r\nB 4\r\n");
+    EXPECT_FALSE(std::filesystem::exists(litter));
+
+    std::filesystem::rename(output, state_.packageDir / "kept.txt");
+    std::filesystem::create_symlink("kept.txt", output);
+    state_.DayOffset = 1;
+    EXPECT_FALSE(Load().textOutputFailed);
+    EXPECT_TRUE(std::filesystem::is_symlink(output));
+    EXPECT_EQ(ReadFile(state_.packageDir / "kept.txt"), "A\r\nA 5\r\nB\r\nB 5\r\n");
 }
 
 TEST_F(CollectionTest, ReadOnlySettingsFilesStayAsTheyAreAndTheDayStillLoads) {

@@ -1,7 +1,10 @@
 // LoadSettings: defaults, corrections and the quote method's fallback; the window's state.
 #include "engine/SettingsStore.h"
 
+#include <functional>
+
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace lampstep {
 namespace {
@@ -85,6 +88,45 @@ TEST_F(EngineTest, WindowStateIsSavedAndReadBack) {
     EXPECT_EQ(ReadLastStartup(state_), "Mon Jan 6, 1997");
     LoadSettings(state_);
     EXPECT_EQ(state_.settings.HideMenu, 0);
+}
+
+// On a disk that takes a few more bytes, a save key by key would store some keys and lose the
+// rest: the program would start with a mix of old and new settings. Each save is whole or none.
+TEST_F(EngineTest, SavesAreWrittenWholeOrNotAtAll) {
+    const std::string before = "[Lampstep]\r\nSaveFile=0\r\n";
+    struct Case {
+        const char* name;
+        std::function<std::error_code()> save;
+    } cases[] = {
+        {"Program Settings", [&] { return SaveProgramSettings(state_); }},
+        {"the window at exit", [&] { return SaveWindowState(state_, FrameRect{1, 2, 300, 400}); }},
+    };
+    state_.settings.SaveFile = 1;
+    state_.settings.QuoteMethod = kQuoteRandom;
+    state_.DateCaption = "Sun Jan 5, 1997";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni(before);
+        std::error_code failed;
+        {
+            testing::FullDisk full(before.size() + 16);
+            failed = c.save();
+        }
+        EXPECT_EQ(failed, std::make_error_code(std::errc::file_too_large));
+        EXPECT_EQ(ReadFile(state_.SettingsFile()), before);
+        EXPECT_FALSE(c.save());
+        EXPECT_NE(ReadFile(state_.SettingsFile()), before);
+    }
+}
+
+TEST_F(EngineTest, TheSaveFailureNamesTheFileAndTheReason) {
+    const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
+    EXPECT_EQ(SettingsNotSavedText(state_, full), "The settings could not be saved to " + state_.SettingsFile().string() +
+                                                      ": " + full.message() + ". They apply until Lampstep is closed.");
+    // A folder name the message box cannot show in its code page is shown with question marks.
+    state_.profileDir = "/home/\xC3\xA9l\xC3\xA8ve/\xE2\x82\xAC\xE4\xB8\x80/\xFF";
+    const std::string shown = "The settings could not be saved to /home/\xE9l\xE8ve/\x80?/?/LAMPSTEP.INI: ";
+    EXPECT_EQ(SettingsNotSavedText(state_, full).substr(0, shown.size()), shown);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // Clipboard, help and screen metrics.
 #include <gtest/gtest.h>
 
+#include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/Services.h"
 #include "platform/testing/Harness.h"
@@ -62,6 +67,33 @@ TEST(Help, OpensTheHelpDocumentWhateverItsCase) {
     ASSERT_EQ(harness.OpenedUrls().size(), 1u);
     EXPECT_EQ(harness.OpenedUrls()[0], "file://" + dir.path().toStdString() + "/LAMPSTEP.HTML");
     unsetenv("LAMPSTEP_HELP_DIR");
+}
+
+// The desktop's trash keeps the file, under its name, where a file manager finds it: the
+// trash of the user's data folder, or the one at the top of the file's own disk.
+TEST(Trash, MoveToTrashKeepsTheFileInTheDesktopsTrash) {
+    const std::filesystem::path data = std::getenv("XDG_DATA_HOME");
+    const auto folder = data / "lampstep";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "VERSES.OFF") << "the other package";
+    ASSERT_TRUE(MoveToTrash(folder / "VERSES.OFF"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "VERSES.OFF"));
+    const std::string top = QStorageInfo(QString::fromStdString(folder.string())).rootPath().toStdString();
+    const std::filesystem::path places[] = {data / "Trash" / "files",
+                                            std::filesystem::path(top) / (".Trash-" + std::to_string(::getuid())) / "files",
+                                            std::filesystem::path(top) / ".Trash" / std::to_string(::getuid()) / "files"};
+    bool found = false;
+    for (const auto& place : places) {
+        if (!std::filesystem::exists(place / "VERSES.OFF")) continue;
+        found = true;
+        std::ifstream in(place / "VERSES.OFF");
+        std::string text;
+        std::getline(in, text);
+        EXPECT_EQ(text, "the other package");
+        std::filesystem::remove(place / "VERSES.OFF");
+    }
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(MoveToTrash(folder / "missing.off"));
 }
 
 TEST(SystemMetrics, ScreenSize) {

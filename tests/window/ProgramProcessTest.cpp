@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -134,7 +135,10 @@ TEST_F(ProgramProcess, TheToolkitsOwnOptionsAreIgnored) {
 // elsewhere as from a desktop menu. PATH is the folder given, or the session's own.
 class FirstStartRun {
 public:
-    explicit FirstStartRun(const fs::path& path = {}) {
+    // `home`: the scratch home of an earlier run, for a second start; `awaited`: the key whose
+    // arrival in the settings says the start has written them.
+    explicit FirstStartRun(const fs::path& path = {}, const fs::path& home = {}, const char* awaited = "cy")
+        : root_(home.empty() ? fs::path(dir_.path().toStdString()) : home), awaited_(awaited) {
         if (!dir_.isValid() || bus_.Address().isEmpty()) return;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -151,7 +155,8 @@ public:
     }
     ~FirstStartRun() { End(); }
 
-    bool Written() const { return Key("cy") != "<missing>"; }
+    bool Written() const { return Key(awaited_) != "<missing>"; }
+    const fs::path& Home() const { return root_; }
     std::string Errors() { return program_.readAllStandardError().toStdString(); }
     std::string Key(const char* name) const {
         return GetPrivateProfileString(kSettingsSection, name, "<missing>", 64, ini_);
@@ -167,7 +172,8 @@ public:
 
 private:
     QTemporaryDir dir_;
-    const fs::path root_ = dir_.path().toStdString();
+    const fs::path root_;
+    const char* awaited_;
     const fs::path packages_ = root_ / "data" / "lampstep";
     const fs::path ini_ = root_ / "config" / "lampstep" / kSettingsFile;
     PrivateBus bus_;
@@ -193,6 +199,39 @@ TEST(FirstStart, FillsThePackageFolderAndOpensASmallWindow) {
     EXPECT_EQ(run.End(), 0);
     EXPECT_EQ((std::vector<std::string>{run.Key("x"), run.Key("y"), run.Key("cx"), run.Key("cy")}), first);
     EXPECT_NE(run.Key("LastStartup"), "<missing>");
+}
+
+// A first start that could not fill the package folder (here a file stands in its place, as a
+// full disk would stop it) says why on its standard error and still writes its settings; the
+// start that fills the folder gives the packages their readable size then.
+TEST(FirstStart, IsFinishedWhenThePackagesCanBeCopied) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path root = home.path().toStdString();
+    const fs::path packages = root / "data" / "lampstep";
+    fs::create_directories(packages.parent_path());
+    std::ofstream(packages) << "in the way";
+    // The program then reads the folder it was started in: a package there spares it the box
+    // that says there is none.
+    PackageImage image;
+    image.Titles.push_back({"Verse", {}});
+    for (auto& day : image.Days) day = {"A text for the day"};
+    ASSERT_TRUE(WritePackageFile(root / "VERSE.LSP", image));
+    {
+        FirstStartRun run({}, root);
+        ASSERT_TRUE(run.Written()) << run.Errors();
+        EXPECT_EQ(run.Key("verses.lsp_fontsize"), "<missing>");
+        EXPECT_EQ(run.End(), 0);
+        EXPECT_NE(run.Errors().find("lampstep: cannot make the package folder " + packages.string() +
+                                    ": it is there but is not a folder"),
+                  std::string::npos);
+    }
+    fs::remove(packages);
+    FirstStartRun run({}, root, "verses.lsp_fontsize");
+    ASSERT_TRUE(run.Written()) << run.Errors();
+    EXPECT_EQ(run.Key("verses.lsp_fontsize"), "16");
+    EXPECT_EQ(run.Key("webverse.lsp_fontsize"), "16");
+    EXPECT_TRUE(fs::is_regular_file(packages / "VERSES.LSP"));
 }
 
 // Where lampstep-passage is installed and the SWORD library has Bible modules, the first start

@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "platform/profile/Profile.h"
+#include "tests/support/FullDisk.h"
 
 namespace lampstep {
 namespace {
@@ -201,6 +204,134 @@ TEST_F(ProfileTest, WriteThroughSymlinkUpdatesTheTarget) {
     ASSERT_TRUE(WritePrivateProfileString("A", "x", "2", dir_ / "link.ini"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.ini"));
     EXPECT_EQ(Read(target), "[A]\r\nx=2\r\n");
+}
+
+// Odd files as editors and users leave them: a byte-order mark before the first section is not
+// part of the section's name, and a write keeps it rather than adding a second section.
+TEST_F(ProfileTest, AByteOrderMarkBeforeTheFirstLineIsSkippedAndKept) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* read;  // key x of [Lampstep]
+        std::string after;  // once x is set to 2
+    } cases[] = {
+        {"before the section", bom + "[Lampstep]\r\nx=1\r\n", "1", bom + "[Lampstep]\r\nx=2\r\n"},
+        {"LF lines", bom + "[lampstep]\nx=1\ny=3\n", "1", bom + "[lampstep]\r\nx=2\r\ny=3\r\n"},
+        {"before a comment", bom + "; mine\r\n[Lampstep]\r\nx=1\r\n", "1", bom + "; mine\r\n[Lampstep]\r\nx=2\r\n"},
+        {"alone", bom, "none", bom + "[Lampstep]\r\nx=2\r\n"},
+        // Only the first bytes of the file are a mark; elsewhere they belong to the line.
+        {"on a later line", "[A]\r\n" + bom + "[Lampstep]\r\nx=1\r\n", "none",
+         "[A]\r\n" + bom + "[Lampstep]\r\nx=1\r\n\r\n[Lampstep]\r\nx=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = Write(c.before);
+        EXPECT_EQ(GetPrivateProfileString("Lampstep", "x", "none", 10, file), c.read);
+        EXPECT_EQ(ProfileSnapshot::Read(file).GetString("Lampstep", "x", "none", 10), c.read);
+        ASSERT_TRUE(WritePrivateProfileString("Lampstep", "x", "2", file));
+        EXPECT_EQ(Read(file), c.after);
+    }
+}
+
+// A settings file kept elsewhere (in a dotfiles repository, say) and linked into place: the
+// write goes to the file the link names, creating it when it is not there yet, and the link stays.
+TEST_F(ProfileTest, AWriteThroughALinkToAMissingFileCreatesItsTarget) {
+    std::filesystem::create_directories(dir_ / "dotfiles");
+    struct Case {
+        const char* name;
+        std::filesystem::path linkTo;   // as the link holds it
+        std::filesystem::path created;  // the file the write makes
+    } cases[] = {
+        {"absolute", dir_ / "dotfiles" / "a.ini", dir_ / "dotfiles" / "a.ini"},
+        {"relative to the link's folder", "dotfiles/b.ini", dir_ / "dotfiles" / "b.ini"},
+        {"into a folder yet to be made", dir_ / "new" / "c.ini", dir_ / "new" / "c.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto link = dir_ / "LAMPSTEP.INI";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(c.linkTo, link);
+        ASSERT_TRUE(WritePrivateProfileString("Lampstep", "x", "1", link));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(Read(c.created), "[Lampstep]\r\nx=1\r\n");
+        EXPECT_EQ(GetPrivateProfileInt("Lampstep", "x", 0, link), 1);
+    }
+    // A chain of links leads to the file too; a loop leads nowhere and is refused.
+    std::filesystem::create_symlink(dir_ / "LAMPSTEP.INI", dir_ / "chain.ini");
+    ASSERT_TRUE(WritePrivateProfileString("Lampstep", "y", "2", dir_ / "chain.ini"));
+    EXPECT_EQ(Read(dir_ / "new" / "c.ini"), "[Lampstep]\r\nx=1\r\ny=2\r\n");
+    std::filesystem::create_symlink(dir_ / "loop2.ini", dir_ / "loop1.ini");
+    std::filesystem::create_symlink(dir_ / "loop1.ini", dir_ / "loop2.ini");
+    EXPECT_FALSE(WritePrivateProfileString("Lampstep", "x", "1", dir_ / "loop1.ini"));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "loop1.ini"));
+}
+
+// A process that has ended, whose id a scratch file may still bear.
+pid_t EndedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// A writer killed between writing its scratch copy and renaming it leaves a whole copy of the
+// settings behind; the next write removes those of ended processes, and only those.
+TEST_F(ProfileTest, AWriteRemovesTheScratchCopiesOfEndedWriters) {
+    const auto file = Write("[A]\r\nx=1\r\n");
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::vector<std::string> litter = {".test.ini.tmp" + ended};
+    const std::vector<std::string> kept = {".test.ini.tmp" + running, ".test.ini.tmp" + ended + "x",
+                                           ".other.ini.tmp" + ended, ".test.ini.tmp"};
+    for (const auto& name : litter) Write("[A]\r\nx=old\r\n", name);
+    for (const auto& name : kept) Write("[A]\r\nx=old\r\n", name);
+    ASSERT_TRUE(WritePrivateProfileString("A", "x", "2", file));
+    for (const auto& name : litter) EXPECT_FALSE(std::filesystem::exists(dir_ / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(dir_ / name)) << name;
+    EXPECT_EQ(Read(file), "[A]\r\nx=2\r\n");
+}
+
+// Why a write was refused, for the message that tells the user; the file stays as it was.
+TEST_F(ProfileTest, ARefusedWriteSaysWhyAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<std::filesystem::path()> make;
+        int why;
+    } cases[] = {
+        {"read-only", [&] {
+             const auto file = Write("[A]\r\nx=1\r\n", "ro.ini");
+             ::chmod(file.c_str(), 0444);
+             return file;
+         }, EACCES},
+        {"a folder in its place", [&] {
+             std::filesystem::create_directory(dir_ / "folder.ini");
+             return dir_ / "folder.ini";
+         }, EISDIR},
+        {"full disk", [&] { return Write("[A]\r\nx=1\r\n", "full.ini"); }, EFBIG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = c.make();
+        const std::string before = std::filesystem::is_regular_file(file) ? Read(file) : "";
+        errno = 0;
+        bool written = true;
+        {
+            std::optional<testing::FullDisk> full;
+            if (c.why == EFBIG) full.emplace(12);
+            written = WritePrivateProfileStrings("A", {{"x", "2"}, {"y", "3"}}, file);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(errno, c.why) << std::strerror(errno);
+        if (std::filesystem::is_regular_file(file)) {
+            EXPECT_EQ(Read(file), before);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "two\nlines", dir_ / "x.ini"));
+    EXPECT_EQ(errno, EINVAL);
 }
 
 TEST_F(ProfileTest, UnreadableFileIsNotReplaced) {

@@ -1,5 +1,6 @@
 // The Qt-free system services: DOS-style listings, the folders, the session tick count, the clocks.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "platform/system/Folders.h"
 #include "platform/system/PackageFolderSeed.h"
 #include "platform/system/SystemClock.h"
+#include "tests/support/FullDisk.h"
 
 namespace lampstep {
 namespace {
@@ -161,6 +163,54 @@ TEST_F(PackageFolderSeed, RefusesAFileInTheFoldersPlace) {
     EXPECT_EQ(state.Error().Message(), "cannot make the package folder " + folder_.string() + ": it is there but is not a folder");
     EXPECT_EQ(Contents(folder_), "not a folder");
     EXPECT_EQ(Names(folder_.parent_path()), std::vector<std::string>{"lampstep"});
+}
+
+// A first start on a full disk says that the disk is full (the library's own copy said
+// "Input/output error"), and leaves neither a package folder nor its scratch folder.
+TEST_F(PackageFolderSeed, ACopyThatFailsSaysWhyAndLeavesNothing) {
+    // A package the disk takes half of: the library's copy reported the write cut short so.
+    const std::string package(100000, 'p');
+    std::ofstream(bundled_ / "VERSES.LSP", std::ios::binary) << package;
+    Result<PackageFolderState> state = PackageFolderState::Kept;
+    {
+        testing::FullDisk full(package.size() / 2);
+        state = PreparePackageFolder(folder_, bundled_);
+    }
+    ASSERT_FALSE(state);
+    EXPECT_EQ(state.Error().Message(), "cannot make the package folder " + folder_.string() + ": copying " +
+                                           (bundled_ / "VERSES.LSP").string() + ": " +
+                                           std::generic_category().message(EFBIG));
+    EXPECT_TRUE(Names(dir_ / "data").empty());
+    // Once there is room, the next start fills it.
+    const auto again = PreparePackageFolder(folder_, bundled_);
+    ASSERT_TRUE(again) << again.Error().Message();
+    EXPECT_EQ(*again, PackageFolderState::Seeded);
+    EXPECT_EQ(Contents(folder_ / "VERSES.LSP"), package);
+}
+
+// A start killed while copying leaves its scratch folder of partial packages; the next start
+// removes those of processes that no longer run, whether it fills the folder or keeps it.
+TEST_F(PackageFolderSeed, ScratchFoldersOfKilledStartsAreRemoved) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string killed = ".lampstep-seed." + std::to_string(ended) + ".a1B2c3";
+    const std::string running = ".lampstep-seed." + std::to_string(::getppid()) + ".d4E5f6";
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "folder kept" : "folder filled");
+        std::filesystem::remove_all(dir_ / "data");
+        for (const auto& scratch : {killed, running}) {
+            std::filesystem::create_directories(dir_ / "data" / scratch);
+            std::ofstream(dir_ / "data" / scratch / "VERSES.LSP") << "part";
+        }
+        if (keep) {
+            std::filesystem::create_directories(folder_);
+            std::ofstream(folder_ / "MINE.LSP") << "mine";
+        }
+        const auto state = PreparePackageFolder(folder_, bundled_);
+        ASSERT_TRUE(state) << state.Error().Message();
+        EXPECT_EQ(Names(dir_ / "data"), (std::vector<std::string>{running, "lampstep"}));
+    }
 }
 
 TEST_F(TempDir, SessionStartComesFromLogindRecord) {
