@@ -1,15 +1,19 @@
 #include "platform/Services.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -158,7 +162,19 @@ int GetSystemMetrics(int index) {
     const QSize size = screen->geometry().size();
     if (index == SM_CXSCREEN) return size.width();
     if (index == SM_CYSCREEN) return size.height();
+    const QSize room = screen->availableGeometry().size();
+    const int titleBar = QApplication::style() ? QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+    if (index == SM_CXFULLSCREEN) return room.width();
+    if (index == SM_CYFULLSCREEN) return std::max(0, room.height() - titleBar);
     return 0;
+}
+
+COLORREF GetSysColor(int index) {
+    const QPalette palette = QGuiApplication::palette();
+    QColor colour(Qt::black);
+    if (index == COLOR_WINDOW) colour = palette.color(QPalette::Active, QPalette::Base);
+    if (index == COLOR_WINDOWTEXT) colour = palette.color(QPalette::Active, QPalette::Text);
+    return RGB(colour.red(), colour.green(), colour.blue());
 }
 
 // ---- clipboard ----

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/DeviceContext.h"
 #include "platform/WinTypes.h"
 #include "platform/dde/GlobalMemory.h"
 
@@ -17,8 +18,14 @@ class TWindow;
 UINT SetTimer(TWindow* window, UINT timerId, UINT elapseMs);
 bool KillTimer(TWindow* window, UINT timerId);
 
-// SM_CXSCREEN / SM_CYSCREEN: the primary screen's size in pixels; 0 for anything else.
+// SM_CXSCREEN / SM_CYSCREEN: the primary screen's size in pixels; SM_CXFULLSCREEN /
+// SM_CYFULLSCREEN: the room a window's client area has on it, the desktop's panels and a title
+// bar taken off; 0 for anything else.
 int GetSystemMetrics(int index);
+
+// COLOR_WINDOW: the background of text views, the palette's base colour; COLOR_WINDOWTEXT: the
+// text drawn on it. Black for anything else.
+COLORREF GetSysColor(int index);
 
 // The clipboard, as on Windows: open, empty, hand over a global memory block, close.
 // CF_TEXT blocks hold Windows-1252 text up to a NUL; the clipboard gets it as UTF-8

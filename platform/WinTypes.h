@@ -97,6 +97,12 @@ inline constexpr UINT MF_SEPARATOR = 0x0800;
 // System metrics.
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXFULLSCREEN = 16;
+inline constexpr int SM_CYFULLSCREEN = 17;
+
+// System colours.
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
 
 // Clipboard formats.
 inline constexpr UINT CF_TEXT = 1;

@@ -1,6 +1,7 @@
 #include "window/DayPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <string>
@@ -20,7 +21,45 @@ std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
     return pos;
 }
 
+double Luminance(COLORREF c) {
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
+}
+
+COLORREF Mix(COLORREF from, COLORREF to, int step, int steps) {
+    const auto channel = [&](int a, int b) { return a + (b - a) * step / steps; };
+    return RGB(channel(GetRValue(from), GetRValue(to)), channel(GetGValue(from), GetGValue(to)),
+               channel(GetBValue(from), GetBValue(to)));
+}
+
 }  // namespace
+
+double ContrastRatio(COLORREF a, COLORREF b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+DayColours ReadableColours(COLORREF window, COLORREF windowText) {
+    const auto reads = [window](COLORREF ink) { return ContrastRatio(ink, window) >= kReadableContrast; };
+    DayColours colours;
+    if (!reads(colours.Text)) {
+        // Black or white always reads on one side of the middle grey.
+        const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+        colours.Text = reads(windowText)                                         ? windowText
+                       : ContrastRatio(white, window) >= ContrastRatio(black, window) ? white
+                                                                                     : black;
+        colours.AnswerBar = colours.Text;
+        colours.AnswerShown = window;
+    }
+    // Still a blue for as long as one reads; the text colour itself at the last step.
+    constexpr int kSteps = 32;
+    for (int step = 1; step <= kSteps && !reads(colours.Title); ++step)
+        colours.Title = Mix(kTitleColour, colours.Text, step, kSteps);
+    return colours;
+}
 
 DayLayout::DayLayout(DeviceContext& dc, int clientRight, bool justifyText)
     : dc_(dc), right_(clientRight), justifyText_(justifyText) {}
@@ -116,7 +155,7 @@ std::int16_t PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOp
     for (std::size_t i = 0; i < day.size(); ++i) {
         const PackageEntry& entry = day[i];
         dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(kTitleColour);
+        dc.SetTextColor(options.Colours.Title);
         LOGFONT request = PackageFontRequest(entry);
         FontPtr font = dc.CreateFont(request);
 
@@ -125,15 +164,15 @@ std::int16_t PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOp
         layout.DrawLines(entry.Title, Align::AlignCentre);
         if (greek) dc.SelectObject(font);
 
-        dc.SetTextColor(kTextColour);
+        dc.SetTextColor(options.Colours.Text);
         layout.DrawChain(entry.Text, Align::AlignLeft);
 
         switch (entry.TrailerKind) {
             case kTrailerNone:
                 break;
             case kTrailerAnswer:
-                dc.SetTextColor(options.ShowAnswers ? kAnswerShownColour : kTextColour);
-                dc.SetBkColor(kAnswerBackground);
+                dc.SetTextColor(options.ShowAnswers ? options.Colours.AnswerShown : options.Colours.AnswerBar);
+                dc.SetBkColor(options.Colours.AnswerBar);
                 dc.SetBkMode(OPAQUE);
                 layout.DrawLines(entry.Trailer, Align::AlignRight);
                 dc.SetBkMode(TRANSPARENT);

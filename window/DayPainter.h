@@ -25,10 +25,32 @@ inline constexpr COLORREF kAnswerShownColour = RGB(255, 255, 255);
 // This package's title is drawn in whatever font was current before its own.
 inline constexpr std::string_view kGreekTextTitle = "Greek Text";
 
+// The colours a day is drawn in; the defaults are those of a light window.
+struct DayColours {
+    COLORREF Title = kTitleColour;
+    COLORREF Text = kTextColour;
+    COLORREF AnswerBar = kAnswerBackground;  // the hidden answer is drawn in it too
+    COLORREF AnswerShown = kAnswerShownColour;
+};
+
+// The least contrast a text keeps against what it is drawn on.
+inline constexpr double kReadableContrast = 4.5;
+
+// The contrast ratio of two colours, 1 to 21, from their relative luminance (sRGB, as WCAG).
+double ContrastRatio(COLORREF a, COLORREF b);
+
+// The colours for a window of background `window` whose palette draws text in `windowText`.
+// Every fixed colour that reads on the background is kept, so a light window gets exactly the
+// colours above. On a dark one the text takes the palette's (or white), the answer bar is that
+// ink with the shown answer cut out of it in the background's colour, and the title blue is
+// drawn towards the text colour just as far as it takes to read.
+DayColours ReadableColours(COLORREF window, COLORREF windowText);
+
 struct PaintOptions {
     bool JustifyText = true;
     bool BlankLines = false;
     bool ShowAnswers = false;
+    DayColours Colours;
 };
 
 // The running state of one paint: the client's edges, the y of the next line and the

@@ -100,7 +100,8 @@ void TVerseWindow::CleanupWindow() {
 void TVerseWindow::Paint(DeviceContext& dc, bool /*erase*/, TRect& rect) {
     rect = GetClientRect();
     const PaintOptions options{state_.settings.JustifyText != 0, state_.settings.BlankLines != 0,
-                               state_.ShowAnswers != 0};
+                               state_.ShowAnswers != 0,
+                               ReadableColours(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT))};
     layoutBottom_ = PaintDay(dc, state_.collection, options, rect.right);
     if (scrollRangeStale_) {
         scrollRangeStale_ = false;

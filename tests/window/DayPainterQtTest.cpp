@@ -67,8 +67,8 @@ struct Painted {
     std::vector<LineSpy::Drawn> lines;
     int bottom = 0;
 
-    explicit Painted(const PaintOptions& options) {
-        image.fill(Qt::white);
+    explicit Painted(const PaintOptions& options, QRgb background = qRgb(255, 255, 255)) {
+        image.fill(background);
         QPainter painter(&image);
         TDC dc(painter);
         LineSpy spy(dc);
@@ -123,6 +123,75 @@ TEST(DayPainterOnQt, HiddenAnswerIsABlackBarAndShownAnswerIsWhiteOnBlack) {
         // The bar starts where the right-aligned text starts.
         EXPECT_EQ(painted.image.pixel(answer.x + 1, answer.y + 1), qRgb(0, 0, 0)) << shown;
         EXPECT_EQ(painted.image.pixel(answer.x - 2, answer.y + 1), qRgb(255, 255, 255)) << shown;
+    }
+}
+
+COLORREF ToColorRef(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+
+// The pixel of the area that stands out most from `against`, and its contrast.
+std::pair<QRgb, double> StrongestInk(const QImage& image, const QRect& area, QRgb against) {
+    std::pair<QRgb, double> best{against, 1.0};
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double contrast = ContrastRatio(ToColorRef(image.pixel(x, y)), ToColorRef(against));
+            if (contrast > best.second) best = {image.pixel(x, y), contrast};
+        }
+    return best;
+}
+
+TEST(DayPainterOnQt, TitlesTextAndAnswersReadOnLightAndDarkPalettes) {
+    struct Palette {
+        const char* name;
+        QRgb window, text;
+    };
+    const Palette palettes[] = {
+        {"light", qRgb(255, 255, 255), qRgb(0, 0, 0)},
+        {"qt6ct darker", qRgb(0x3D, 0x3D, 0x3D), qRgb(255, 255, 255)},
+        {"qt6ct dusk: black text on mid grey", qRgb(0x7F, 0x7F, 0x7F), qRgb(0, 0, 0)},
+        {"dark with light grey text", qRgb(0, 0, 0), qRgb(0xC0, 0xC0, 0xC0)},
+        {"dark whose own text does not read", qRgb(0x20, 0x20, 0x20), qRgb(0x50, 0x50, 0x50)},
+    };
+    for (const Palette& palette : palettes) {
+        for (const bool shown : {false, true}) {
+            SCOPED_TRACE(std::string(palette.name) + (shown ? ", answers shown" : ", answer hidden"));
+            PaintOptions options;
+            options.ShowAnswers = shown;
+            options.Colours = ReadableColours(ToColorRef(palette.window), ToColorRef(palette.text));
+            const Painted painted(options, palette.window);
+            ASSERT_GE(painted.lines.size(), 3u);
+            const auto area = [](const LineSpy::Drawn& line) { return QRect(0, line.y, kWidth, line.height); };
+
+            const auto [title, titleContrast] = StrongestInk(painted.image, area(painted.lines.front()), palette.window);
+            EXPECT_GE(titleContrast, kReadableContrast);
+            // A blue where one reads: the stronger blue stays the title's hue.
+            EXPECT_GT(qBlue(title), qRed(title) + 15);
+            EXPECT_EQ(qRed(title), qGreen(title));
+            for (std::size_t i = 1; i + 1 < painted.lines.size(); ++i)
+                EXPECT_GE(StrongestInk(painted.image, area(painted.lines[i]), palette.window).second, kReadableContrast)
+                    << painted.lines[i].text;
+
+            // The answer's bar stands out from the window; hidden, nothing stands out from the bar.
+            const LineSpy::Drawn& answer = painted.lines.back();
+            const QRgb bar = painted.image.pixel(answer.x + 1, answer.y + 1);
+            EXPECT_GE(ContrastRatio(ToColorRef(bar), ToColorRef(palette.window)), kReadableContrast);
+            const QRect barArea(answer.x, answer.y, kWidth - 4 - answer.x, answer.height);
+            const double inBar = StrongestInk(painted.image, barArea, bar).second;
+            if (shown) {
+                EXPECT_GE(inBar, kReadableContrast);
+            } else {
+                EXPECT_EQ(inBar, 1.0);
+            }
+
+            if (palette.window == qRgb(255, 255, 255)) {
+                // A light window keeps the fixed colours exactly.
+                EXPECT_EQ(title, qRgb(0, 0, 200));
+                EXPECT_EQ(StrongestInk(painted.image, area(painted.lines[1]), palette.window).first, qRgb(0, 0, 0));
+                EXPECT_EQ(bar, qRgb(0, 0, 0));
+                if (shown) {
+                    EXPECT_EQ(StrongestInk(painted.image, barArea, bar).first, qRgb(255, 255, 255));
+                }
+            }
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 // placement, the menu and its enablers, the commands, the timer and what is saved at exit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -36,6 +38,7 @@
 #include "resources/ids/ProgramSettings.h"
 #include "window/OwlMain.h"
 #include "window/TLSApp.h"
+#include "window/DayPainter.h"
 #include "window/TVerseWindow.h"
 
 namespace lampstep {
@@ -476,6 +479,43 @@ TEST_F(ReadingWindowTest, ViewFollowsThePositionWhenTheRangeShrinksBelowIt) {
         EXPECT_LT(scroller->YRange(), range);
         expectShownAsLaidOut();
     }
+}
+
+// The desktop's palette for one test.
+class PaletteOverride {
+public:
+    explicit PaletteOverride(const QPalette& palette) : previous_(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~PaletteOverride() { QApplication::setPalette(previous_); }
+
+private:
+    QPalette previous_;
+};
+
+TEST_F(ReadingWindowTest, TheDayReadsOnADarkPalette) {
+    // The colours of qt6ct's "darker" scheme.
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Base, QColor(0x3D, 0x3D, 0x3D));
+    dark.setColor(QPalette::Text, Qt::white);
+    const PaletteOverride palette(dark);
+    AddPackage("VERSE.LSP", "Verse", "Jesus wept.", '-', "John 11:35");
+    SetKey("verse.lsp_fontsize", "24");  // strokes wide enough to reach their full colour
+    Start();
+    harness_.RunPending();
+    const QImage shown = Shown(Verse());
+    const COLORREF base = RGB(0x3D, 0x3D, 0x3D);
+    ASSERT_EQ(shown.pixel(0, shown.height() - 1), qRgb(0x3D, 0x3D, 0x3D));
+    bool blueTitle = false, readableText = false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            if (ContrastRatio(RGB(qRed(p), qGreen(p), qBlue(p)), base) < kReadableContrast) continue;
+            if (qBlue(p) > qRed(p) + 15) blueTitle = true;
+            else readableText = true;
+        }
+    EXPECT_TRUE(blueTitle);
+    EXPECT_TRUE(readableText);
 }
 
 TEST_F(ReadingWindowTest, CalendarAndViewerOpenOnceComeForwardAndCloseWithTheWindow) {
