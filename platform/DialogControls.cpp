@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -206,6 +207,16 @@ QWidget* MakeControl(const ControlResource& c, QWidget& dialog, const ControlNot
     return nullptr;
 }
 
+// A disabled edit shows what the dialog puts there (the calendar's days, a start date): it
+// stays out of the tab order and closed to input, but reads as plainly as any other text
+// rather than in the faint colours of a control that is out of use.
+void ReadsAsText(QWidget& edit) {
+    QPalette palette = edit.palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::WindowText})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    edit.setPalette(palette);
+}
+
 bool TakesFirstFocus(const QWidget& control, ControlKind kind) {
     switch (kind) {
     case ControlKind::GroupBox:
@@ -240,7 +251,10 @@ QHash<int, QPointer<QWidget>> BuildDialogControls(QWidget& dialog, const DialogR
         // Heights first: whether a static text may wrap depends on it.
         control->resize(du.X(c.cx), du.Y(c.cy));
         placed.emplace_back(control, &c);
-        if (c.Has("DISABLED")) control->setEnabled(false);
+        if (c.Has("DISABLED")) {
+            control->setEnabled(false);
+            if (c.kind == ControlKind::Edit) ReadsAsText(*control);
+        }
         if (c.kind == ControlKind::GroupBox) control->lower();
         if (!firstFocus && TakesFirstFocus(*control, c.kind)) firstFocus = control;
         if (c.id != -1) controls.insert(c.id, control);

@@ -1,7 +1,10 @@
 // TDialog and its controls on the real templates, driven through the harness.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QPalette>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +13,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -163,6 +169,79 @@ TEST(Dialog, EditAndStaticTexts) {
         d.Click(IDOK);
     });
     EXPECT_EQ(about.Execute(), IDOK);
+}
+
+// The WCAG contrast of two colours, 1 to 21.
+double Contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int channel) {
+            const double v = channel / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a control's text as drawn: its strongest pixel against its commonest one.
+double DrawnTextContrast(QWidget& control) {
+    const QImage image = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    double strongest = 1;
+    // The border's edge is not text: leave three pixels of it out.
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x) strongest = std::max(strongest, Contrast(image.pixel(x, y), background));
+    return strongest;
+}
+
+TEST(Dialog, DisabledEditsReadAsTextAndStayClosedToInput) {
+    struct Palette {
+        const char* name;
+        QColor base, text, disabledText;
+    };
+    const Palette palettes[] = {
+        {"light", Qt::white, Qt::black, QColor(0xBE, 0xBE, 0xBE)},
+        {"dark", QColor(0x3D, 0x3D, 0x3D), Qt::white, QColor(0x80, 0x80, 0x80)},
+    };
+    const QPalette previous = QApplication::palette();
+    for (const Palette& p : palettes) {
+        QPalette palette = previous;
+        palette.setColor(QPalette::Base, p.base);
+        palette.setColor(QPalette::Text, p.text);
+        palette.setColor(QPalette::Disabled, QPalette::Text, p.disabledText);
+        palette.setColor(QPalette::Disabled, QPalette::Base, p.disabledText.darker(150));
+        QApplication::setPalette(palette);
+        struct Edit {
+            std::string_view dialog;
+            int id;
+            const char* text;
+        };
+        const Edit edits[] = {{Calendar::Template, Calendar::MonthCaption, "November 2026"},
+                              {Calendar::Template, Calendar::Cell[17], "18"},
+                              {PlanStartDate::Template, PlanStartDate::Month, "11"},
+                              {PlanStartDate::Template, PlanStartDate::Day, "28"}};
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(std::string(p.name) + " " + std::string(e.dialog) + " " + std::to_string(e.id));
+            TDialog dialog(nullptr, e.dialog);
+            ASSERT_TRUE(dialog.Create());
+            dialog.SetDlgItemText(e.id, e.text);
+            QWidget* control = dialog.Control(e.id);
+            ASSERT_NE(control, nullptr);
+            EXPECT_GE(DrawnTextContrast(*control), 4.5);
+            // Out of the tab order and closed to typing, as before.
+            EXPECT_FALSE(control->isEnabled());
+            DialogDriver d(dialog);
+            d.Type(e.id, "1");
+            EXPECT_EQ(d.Text(e.id), e.text);
+            dialog.Destroy();
+        }
+    }
+    QApplication::setPalette(previous);
 }
 
 TEST(ListBox, SortedAddSelectionAndPrefixSearch) {
