@@ -12,6 +12,7 @@
 #include "platform/gdi/EnumFonts.h"
 #include "platform/profile/Profile.h"
 #include "platform/system/DosDirectory.h"
+#include "platform/text/Windows1252Case.h"
 #include "resources/ids/PackageSettings.h"
 
 namespace lampstep {
@@ -23,6 +24,12 @@ namespace {
 constexpr std::size_t kFaceBuffer = 256;
 constexpr std::size_t kSizeTextMax = 9;
 
+LOGFONT PackageFont(std::string_view face, int size) {
+    LOGFONT font;
+    font.lfHeight = static_cast<std::int16_t>(size);
+    SetFaceName(font, face);
+    return font;
+}
 
 }  // namespace
 
@@ -74,10 +81,17 @@ void TPackageSettingsDialog::EvEnabledSelChange() {
     TListBox(this, ctl::Disabled).SetSelIndex(-1);
     selected_ = TListBox(this, ctl::Enabled).GetSelString();
     if (selected_.empty()) return;
-    const auto file = state_.SettingsFile();
-    const std::string face = GetPrivateProfileString(kSettingsSection, FontNameKey(selected_), "System", kFaceBuffer, file);
-    TListBox(this, ctl::Fonts).SetSelString(face, -1);
-    const int size = GetPrivateProfileInt(kSettingsSection, FontSizeKey(selected_), 10, file);
+    const ProfileSnapshot ini = ProfileSnapshot::Read(state_.SettingsFile());
+    const std::string faceKey = FontNameKey(selected_), sizeKey = FontSizeKey(selected_);
+    const std::string face = ini.GetString(kSettingsSection, faceKey, kSystemFaceName, kFaceBuffer);
+    int size = ini.GetInt(kSettingsSection, sizeKey, 10);
+    const bool neither = ini.Find(kSettingsSection, faceKey) == nullptr && ini.Find(kSettingsSection, sizeKey) == nullptr;
+    // "System" is no face of the list: the one the package is drawn in is highlighted, and with
+    // neither key its size too, rather than leaving the previous package's.
+    if (neither) size = DrawnFontOf(PackageFont(kSystemFaceName, kDesktopFontSize)).cellHeight;
+    const bool system = Windows1252EqualNoCase(face, kSystemFaceName);
+    TListBox(this, ctl::Fonts)
+        .SetSelString(system ? DrawnFontOf(PackageFont(face, size)).face : std::string(FamilyName(face)), -1);
     TListBox(this, ctl::Sizes).SetSelString(FontSizeEntry(size), -1);
     lastChange_ = ctl::Enabled;
 }

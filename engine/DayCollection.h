@@ -11,6 +11,9 @@ inline constexpr std::size_t kNodeTextMax = 255;   // characters in one text nod
 inline constexpr std::size_t kTitleMax = 40;
 inline constexpr std::size_t kTrailerMax = 255;
 inline constexpr std::size_t kFontNameMax = 59;    // as read from the profile
+// The size of a package with neither font key: the desktop's font at the desktop's own size,
+// which is what the default face "System" stood for.
+inline constexpr std::int16_t kDesktopFontSize = 0;
 
 // Trailer markers the program treats in their own way; any other marker is a plain trailer.
 inline constexpr char kTrailerNone = 0;          // the package has no trailers

@@ -73,6 +73,9 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
         entry.FontName = ini.GetString(kSettingsSection, FontNameKey(entry.FileName), "System", kFontNameBuffer);
         entry.FontSize = static_cast<std::int16_t>(
             std::clamp(ini.GetInt(kSettingsSection, FontSizeKey(entry.FileName), 10), -32768, 32767));
+        if (ini.Find(kSettingsSection, FontNameKey(entry.FileName)) == nullptr &&
+            ini.Find(kSettingsSection, FontSizeKey(entry.FileName)) == nullptr)
+            entry.FontSize = kDesktopFontSize;
         if (state.settings.ScreenSaver && entry.FileName == state.settings.SaverTitle)
             WritePrivateProfileString(kMarqueeSection, kMarqueeKey, MarqueeText(entry), state.ControlFile());
         state.collection.push_back(std::move(entry));

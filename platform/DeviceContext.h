@@ -23,6 +23,9 @@ inline constexpr int OPAQUE = 2;
 
 inline constexpr std::size_t LF_FACESIZE = 32;  // face name with its terminator
 
+// The face that stands for the desktop's general font, whatever fonts are installed.
+inline constexpr std::string_view kSystemFaceName = "System";
+
 // A font request.
 struct LOGFONT {
     std::int16_t lfHeight = 0;

@@ -5,7 +5,6 @@
 
 #include "engine/Settings.h"
 #include "engine/SettingsStore.h"
-#include "platform/system/DosDirectory.h"
 #include "platform/text/Windows1252Case.h"
 
 namespace lampstep {
@@ -49,28 +48,6 @@ std::vector<ProfileKey> FirstStartSettings(int screenWidth, int screenHeight,
         keys.push_back({kKeyFrameWidth, std::to_string(cx)});
         keys.push_back({kKeyFrameHeight, std::to_string(cy)});
     }
-    return keys;
-}
-
-std::vector<ProfileKey> FirstStartFontSizes(const std::vector<std::string>& fileNames) {
-    std::vector<ProfileKey> keys;
-    for (const std::string& name : fileNames) {
-        const std::size_t dot = name.rfind('.');
-        if (dot == std::string::npos || dot == 0) continue;
-        const std::string key = FontSizeKey(LowerCaseName(name.substr(0, dot)) + ".lsp");
-        const bool known = std::any_of(keys.begin(), keys.end(), [&](const ProfileKey& k) { return k.key == key; });
-        if (!known) keys.push_back({key, std::to_string(kFirstStartFontSize)});
-    }
-    return keys;
-}
-
-std::vector<ProfileKey> StartKeys(bool firstStart, bool packagesSeeded, const std::vector<ProfileKey>& settings,
-                                  const std::vector<ProfileKey>& fontSizes, const ProfileSnapshot& ini) {
-    std::vector<ProfileKey> keys;
-    if (firstStart) keys = settings;
-    if (!firstStart && !packagesSeeded) return keys;
-    for (const ProfileKey& size : fontSizes)
-        if (firstStart || ini.Find(kSettingsSection, size.key) == nullptr) keys.push_back(size);
     return keys;
 }
 

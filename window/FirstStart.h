@@ -1,8 +1,9 @@
 #pragma once
 // The first LAMPSTEP.INI, written on the very first start, before which there is none: a small
 // window near the top right of the screen instead of the whole screen a missing placement gets,
-// text of a readable size for the packages it finds, and lampstep-passage as the concordance
-// when it is installed with Bible translations, so that the Links menu works without any set-up.
+// and lampstep-passage as the concordance when it is installed with Bible translations, so that
+// the Links menu works without any set-up. It gives no font keys: a package without them is
+// drawn in the desktop's font at its own size.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,21 +24,5 @@ inline constexpr const char* kPassageTranslationsOption = "--translations";
 // else the first that a setting can hold.
 std::vector<ProfileKey> FirstStartSettings(int screenWidth, int screenHeight,
                                            std::string_view passageTranslations = {});
-
-// The character cell the first file gives each package, in pixels. A package without a size of
-// its own is drawn with cells of 10 pixels, which the desktop's font makes too small to read.
-inline constexpr int kFirstStartFontSize = 16;
-
-// A font size key for each package of the folder, under the name it has while switched on, so
-// that a package the user switches on later keeps it too. `fileNames` are the folder's *.LSP
-// and *.OFF files as found, in any case.
-std::vector<ProfileKey> FirstStartFontSizes(const std::vector<std::string>& fileNames);
-
-// The keys a start writes to LAMPSTEP.INI before its window opens. The first start (no settings
-// file yet) writes `settings` and `fontSizes`. A later start that has just filled the package
-// folder, as the first start could not (a full disk, say), finishes it: the `fontSizes` that the
-// file lacks, so that a size the user chose since stays. Any other start writes nothing.
-std::vector<ProfileKey> StartKeys(bool firstStart, bool packagesSeeded, const std::vector<ProfileKey>& settings,
-                                  const std::vector<ProfileKey>& fontSizes, const ProfileSnapshot& ini);
 
 }  // namespace lampstep

@@ -3,13 +3,11 @@
 #include <chrono>
 #include <filesystem>
 
-#include "dialogs/PackageFiles.h"
 #include "engine/DayCollectionLoader.h"
 #include "engine/DaySelection.h"
 #include "engine/SettingsStore.h"
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
-#include "platform/system/DosDirectory.h"
 #include "platform/system/ProgramOutput.h"
 #include "window/FirstStart.h"
 #include "window/StartupCheck.h"
@@ -28,7 +26,7 @@ bool NoSettingsFile(const ReadingState& state) {
 
 }  // namespace
 
-int OwlMain(int argc, char** argv, ReadingState& state, bool packagesSeeded) {
+int OwlMain(int argc, char** argv, ReadingState& state) {
     const bool firstStart = NoSettingsFile(state);
     BuildDateCaption(state);
     LoadSettings(state);
@@ -44,21 +42,14 @@ int OwlMain(int argc, char** argv, ReadingState& state, bool packagesSeeded) {
     app.CloseMainWindowOnSignals();
     // The screen's size is known once the application exists. On a first start the test above
     // cannot decline (EveryStartup has its default, on), so nothing is written on a declined start.
-    if (firstStart || packagesSeeded) {
-        std::vector<ProfileKey> settings;
-        if (firstStart) {
-            // Nothing when lampstep-passage is not installed or does not answer in time.
-            const std::string translations =
-                ProgramOutput(kPassageProgram, {kPassageTranslationsOption}, std::chrono::seconds(5)).value_or("");
-            settings = FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), translations);
-        }
-        const std::filesystem::path folder = state.packageDir.empty() ? "." : state.packageDir;
-        std::vector<std::string> packages = ListNormalFiles(folder, kPackagePattern);
-        for (std::string& off : ListNormalFiles(folder, kDisabledPackagePattern)) packages.push_back(std::move(off));
-        const std::vector<ProfileKey> keys = StartKeys(firstStart, packagesSeeded, settings, FirstStartFontSizes(packages),
-                                                       ProfileSnapshot::Read(state.SettingsFile()));
+    if (firstStart) {
+        // Nothing when lampstep-passage is not installed or does not answer in time.
+        const std::string translations =
+            ProgramOutput(kPassageProgram, {kPassageTranslationsOption}, std::chrono::seconds(5)).value_or("");
+        std::vector<ProfileKey> keys =
+            FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), translations);
         // In one piece: a file cut short by the session's end would pass for the user's own.
-        if (!keys.empty()) WritePrivateProfileStrings(kSettingsSection, keys, state.SettingsFile());
+        WritePrivateProfileStrings(kSettingsSection, keys, state.SettingsFile());
         LoadSettings(state);
     }
     return app.Run();

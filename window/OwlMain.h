@@ -4,9 +4,8 @@
 
 namespace lampstep {
 
-// Runs the program on `state` (its folders and clock set by the caller). `packagesSeeded`: the
-// caller has just filled the package folder with the bundled packages. Returns 0 when the
+// Runs the program on `state` (its folders and clock set by the caller). Returns 0 when the
 // start-up check declines, else the application's run result.
-int OwlMain(int argc, char** argv, ReadingState& state, bool packagesSeeded = false);
+int OwlMain(int argc, char** argv, ReadingState& state);
 
 }  // namespace lampstep

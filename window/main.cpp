@@ -17,14 +17,11 @@
 namespace {
 
 // The package folder becomes the current directory. When it cannot be made or entered, the
-// program says why and reads the packages of the directory it was started in. `seeded`: it was
-// filled with the bundled packages just now.
-std::filesystem::path EnterPackageFolder(bool& seeded) {
+// program says why and reads the packages of the directory it was started in.
+std::filesystem::path EnterPackageFolder() {
     const auto folder = lampstep::PackageFolder();
     const auto prepared = lampstep::PreparePackageFolder(folder, lampstep::SharedDataFolder() / "packages");
-    seeded = prepared && *prepared == lampstep::PackageFolderState::Seeded;
     if (prepared && ::chdir(folder.c_str()) == 0) return folder;
-    seeded = false;
     const std::string why = prepared ? folder.string() + ": " + std::generic_category().message(errno)
                                      : prepared.Error().Message();
     std::cerr << "lampstep: " << why << "; reading the packages of the current directory\n";
@@ -39,7 +36,6 @@ int main(int argc, char** argv) {
     lampstep::ReadingState state;
     state.clock = &clock;
     state.profileDir = lampstep::ProfileFolder();
-    bool seeded = false;
-    state.packageDir = EnterPackageFolder(seeded);
-    return lampstep::OwlMain(argc, argv, state, seeded);
+    state.packageDir = EnterPackageFolder();
+    return lampstep::OwlMain(argc, argv, state);
 }

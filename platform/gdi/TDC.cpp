@@ -89,7 +89,8 @@ QFont FontFor(const LOGFONT& request) {
     const std::size_t faceLength = strnlen(request.lfFaceName, LF_FACESIZE);
     const QString face = FromWindows1252(std::string_view(request.lfFaceName, faceLength));
     QFont font = QGuiApplication::font();
-    if (!face.isEmpty() && Installed(face)) {
+    const bool system = face.compare(FromWindows1252(kSystemFaceName), Qt::CaseInsensitive) == 0;
+    if (!face.isEmpty() && !system && Installed(face)) {
         font.setFamily(face);
     }
     const int weight = request.lfWeight == 0 ? 400 : std::clamp<int>(request.lfWeight, 1, 1000);

@@ -18,8 +18,9 @@ class QPainter;
 
 namespace lampstep {
 
-// A font from a request. A face that is not installed (such as "System") gives the desktop's
-// default font; a positive height is the pixel height of the character cell. Like GDI it
+// A font from a request. "System", and a face that is not installed, give the desktop's general
+// font; a positive height is the pixel height of the character cell, and 0 the desktop font's
+// own size. Like GDI it
 // neither kerns nor forms ligatures, so a text is as wide as the sum of its characters.
 class TFont : public Font {
 public:

@@ -1,5 +1,4 @@
 // Package Settings: switching packages on and off, and fonts, headless through the harness.
-#include <cctype>
 #include <functional>
 
 #include "dialogs/TPackageSettingsDialog.h"
@@ -15,25 +14,41 @@ namespace {
 
 namespace ctl = ids::PackageSettings;
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 TEST(FontSizeEntry, PadsWithAZeroSoThatTheSortedListIsNumeric) {
     const std::pair<int, const char*> cases[] = {{6, "06"}, {9, "09"}, {10, "10"}, {80, "80"},
                                                  {0, "00"}, {-5, "-5"}, {100, "100"}};
     for (const auto& [size, text] : cases) EXPECT_EQ(FontSizeEntry(size), text) << size;
 }
 
+// The faces the toolkit would name, tags and all: the list is made from these, not from what
+// the machine has installed. The face a package without one is drawn in joins them.
+const std::vector<std::string> kFaces = {
+    "Zapf", "C059 [urw]", "alpha", "C059 [UKWN]", "D050000L [URW ]", "_Underscore", "[Bracket] Sans",
+    "\xC3\x84rger",                 // Ärger in UTF-8, as the toolkit gives it
+    "\xE6\x96\x87\xE6\x9C\xAC",  // no Windows-1252 bytes: left out
+    "A Face Whose Name Is Too Long For The Field",
+};
+
 class PackageSettingsDialog : public DialogFixture {
 protected:
     void SetUp() override {
         DialogFixture::SetUp();
-        EnumFonts([this](const LOGFONT& font) {
-            faces_.push_back(font.lfFaceName);
-            return 1;
+        desktopFace_ = DrawnFontOf(SystemFont()).face;
+        previousFaces_ = SetFontFamilySource([this] {
+            std::vector<std::string> faces = kFaces;
+            faces.push_back(desktopFace_);
+            return faces;
         });
+    }
+    void TearDown() override {
+        SetFontFamilySource(previousFaces_);
+        DialogFixture::TearDown();
+    }
+    static LOGFONT SystemFont(int size = kDesktopFontSize) {
+        LOGFONT font;
+        font.lfHeight = static_cast<std::int16_t>(size);
+        SetFaceName(font, kSystemFaceName);
+        return font;
     }
 
     // Runs the dialog with the script; the close code.
@@ -53,7 +68,8 @@ protected:
         return Box(*dialog_, std::move(text), "Oops...", MB_ICONSTOP | MB_TASKMODAL);
     }
 
-    std::vector<std::string> faces_;  // as the screen has them
+    std::string desktopFace_;  // what "System" is drawn in here
+    FontFamilySource previousFaces_;
     TPackageSettingsDialog* dialog_ = nullptr;
 };
 
@@ -63,15 +79,16 @@ TEST_F(PackageSettingsDialog, OpensWithBothPackageListsEveryFaceAndTheSizes) {
     AddPackage("quiz.off");
     PutFile("notes.txt", "x");
     state_.SettingsChanged = 1;
+    SetFontFamilySource([] { return kFaces; });
     EXPECT_EQ(Run([&](DialogDriver& d) {
                   EXPECT_EQ(state_.SettingsChanged, 0);
                   EXPECT_EQ(d.ListEntries(ctl::Enabled), (std::vector<std::string>{"b.lsp", "verse.lsp"}));
                   EXPECT_EQ(d.ListEntries(ctl::Disabled), std::vector<std::string>{"quiz.off"});
-                  std::vector<std::string> fonts = d.ListEntries(ctl::Fonts);
-                  EXPECT_EQ(fonts.size(), faces_.size());
-                  EXPECT_TRUE(std::is_sorted(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) {
-                      return Upper(a) < Upper(b);
-                  }));
+                  // One entry per family, without the foundry; sorted as the list sorts, by the
+                  // letters folded to lower case, so '[' and '_' come before the letters.
+                  EXPECT_EQ(d.ListEntries(ctl::Fonts),
+                            (std::vector<std::string>{"[Bracket] Sans", "_Underscore", "alpha", "C059", "D050000L",
+                                                      "Zapf", "\xC4rger"}));
                   const auto sizes = d.ListEntries(ctl::Sizes);
                   ASSERT_EQ(sizes.size(), 75u);
                   EXPECT_EQ(sizes.front(), "06");
@@ -86,39 +103,51 @@ TEST_F(PackageSettingsDialog, OpensWithBothPackageListsEveryFaceAndTheSizes) {
 }
 
 TEST_F(PackageSettingsDialog, PickingAPackageSelectsItsStoredFontAndSize) {
-    ASSERT_GE(faces_.size(), 2u) << "the tests need two font faces";
     AddPackage("a.lsp");
     AddPackage("b.lsp");
     AddPackage("c.lsp");
     AddPackage("d.off");
-    std::vector<std::string> fonts;
-    Run([&](DialogDriver& d) {
-        fonts = d.ListEntries(ctl::Fonts);
-        d.Click(IDOK);
-    });
+    AddPackage("e.lsp");
+    AddPackage("f.lsp");
+    AddPackage("g.lsp");
     // The face is found by a prefix in any case; the size with a zero in front.
-    SetKey("a.lsp_fontname", Upper(fonts[1]));
+    SetKey("a.lsp_fontname", "ZAP");
     SetKey("a.lsp_fontsize", "8");
     SetKey("b.lsp_fontname", "No such face");
     SetKey("b.lsp_fontsize", "81");
-    const bool hasSystem = std::any_of(fonts.begin(), fonts.end(), [](const std::string& f) {
-        return Upper(f).rfind("SYSTEM", 0) == 0;
-    });
+    SetKey("e.lsp_fontname", "C059 [urw]");  // stored while the list showed foundries
+    SetKey("f.lsp_fontname", "System");
+    SetKey("f.lsp_fontsize", "12");
+    SetKey("g.lsp_fontsize", "14");
+    const std::string desktopSize = FontSizeEntry(DrawnFontOf(SystemFont()).cellHeight);
     Run([&](DialogDriver& d) {
         d.SelectListEntry(ctl::Disabled, "d.off");
         d.SelectListEntry(ctl::Enabled, "a.lsp");
         EXPECT_EQ(d.ListSelection(ctl::Disabled), -1);
-        EXPECT_EQ(d.ListSelection(ctl::Fonts), 1);
+        EXPECT_EQ(Selected(d, ctl::Fonts), "Zapf");
         EXPECT_EQ(Selected(d, ctl::Sizes), "08");
         // Nothing begins with what b.lsp stored: the lists keep a.lsp's choice.
         d.SelectListEntry(ctl::Enabled, "b.lsp");
-        EXPECT_EQ(d.ListSelection(ctl::Fonts), 1);
+        EXPECT_EQ(Selected(d, ctl::Fonts), "Zapf");
         EXPECT_EQ(Selected(d, ctl::Sizes), "08");
-        // No keys: "System" where the screen has it, and 10.
-        d.SelectListEntry(ctl::Enabled, "c.lsp");
-        if (!hasSystem) EXPECT_EQ(d.ListSelection(ctl::Fonts), 1);
-        else EXPECT_EQ(Upper(Selected(d, ctl::Fonts)).rfind("SYSTEM", 0), 0u);
-        EXPECT_EQ(Selected(d, ctl::Sizes), "10");
+
+        struct Case {
+            const char* package;
+            std::string face, size;
+        };
+        const Case cases[] = {
+            {"c.lsp", desktopFace_, desktopSize},  // no keys: the desktop's font at its size
+            {"e.lsp", "C059", "10"},
+            {"f.lsp", desktopFace_, "12"},
+            {"g.lsp", desktopFace_, "14"},
+        };
+        for (const Case& c : cases) {
+            // From a package whose choice would otherwise stay.
+            d.SelectListEntry(ctl::Enabled, "a.lsp");
+            d.SelectListEntry(ctl::Enabled, c.package);
+            EXPECT_EQ(Selected(d, ctl::Fonts), c.face) << c.package;
+            EXPECT_EQ(Selected(d, ctl::Sizes), c.size) << c.package;
+        }
         d.Click(IDOK);
     });
     EXPECT_TRUE(harness_.MessageBoxes().empty());  // picking a package asks nothing at OK

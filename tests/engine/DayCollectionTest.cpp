@@ -1,6 +1,8 @@
 // Loading the day's collection: directory order, font keys, LAMPSTEP.TXT and the Marquee text.
 #include "engine/DayCollectionLoader.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sys/wait.h>
 
 #include "engine/DaySelection.h"
@@ -86,6 +88,37 @@ TEST_F(CollectionTest, LoadsEveryPackageWithTextInDirectoryOrder) {
     EXPECT_EQ(state_.ShowAnswers, 0);
     EXPECT_EQ(ReadFile(state_.packageDir / "LAMPSTEP.TXT"),
               "Verse\r\nVerse 5 - John 3:16\r\nQuiz\r\nQuiz 5 Answer\r\n");
+}
+
+TEST_F(CollectionTest, EachStoredFontKeyKeepsItsMeaningAndNeitherMeansTheDesktopFont) {
+    struct Case {
+        const char* package;
+        const char* keys;
+        const char* face;
+        int size;
+    };
+    const Case cases[] = {
+        {"both.lsp", "both.lsp_fontname=Serif\r\nboth.lsp_fontsize=14\r\n", "Serif", 14},
+        {"face.lsp", "face.lsp_fontname=Serif\r\n", "Serif", 10},
+        {"size.lsp", "size.lsp_fontsize=14\r\n", "System", 14},
+        {"stored.lsp", "stored.lsp_fontname=System\r\nstored.lsp_fontsize=10\r\n", "System", 10},
+        {"neither.lsp", "", "System", kDesktopFontSize},
+    };
+    std::string ini = "[Lampstep]\r\n";
+    for (const Case& c : cases) {
+        ini += c.keys;
+        AddDaily(c.package, "Title");
+    }
+    WriteIni(ini);
+    Load();
+    ASSERT_EQ(state_.collection.size(), std::size(cases));
+    for (const Case& c : cases) {
+        const auto entry = std::find_if(state_.collection.begin(), state_.collection.end(),
+                                        [&](const PackageEntry& e) { return e.FileName == c.package; });
+        ASSERT_NE(entry, state_.collection.end()) << c.package;
+        EXPECT_EQ(entry->FontName, c.face) << c.package;
+        EXPECT_EQ(entry->FontSize, c.size) << c.package;
+    }
 }
 
 TEST_F(CollectionTest, LongNamesKeepTheirPackagesWholeNamesAndFontKeys) {

@@ -190,9 +190,9 @@ TEST(FirstStart, FillsThePackageFolderAndOpensASmallWindow) {
     EXPECT_EQ(run.Key("y"), "48");
     EXPECT_EQ(run.Key("cx"), "480");
     EXPECT_EQ(run.Key("EveryStartup"), "<missing>") << "the first file keeps the default";
-    // The packages found, switched off ones under their switched-on name, are drawn at a readable size.
-    EXPECT_EQ(run.Key("verses.lsp_fontsize"), "16");
-    EXPECT_EQ(run.Key("webverse.lsp_fontsize"), "16");
+    // No font keys: the packages are drawn in the desktop's font at its own size.
+    EXPECT_EQ(run.Key("verses.lsp_fontsize"), "<missing>");
+    EXPECT_EQ(run.Key("webverse.lsp_fontsize"), "<missing>");
     for (const char* bundled : {"VERSES.LSP", "PLAN.LSP", "QUIZ.LSP", "WEBVERSE.OFF", "PLANYEAR.LSR"})
         EXPECT_TRUE(fs::is_regular_file(run.Packages() / bundled)) << bundled;
 
@@ -202,8 +202,8 @@ TEST(FirstStart, FillsThePackageFolderAndOpensASmallWindow) {
 }
 
 // A first start that could not fill the package folder (here a file stands in its place, as a
-// full disk would stop it) says why on its standard error and still writes its settings; the
-// start that fills the folder gives the packages their readable size then.
+// full disk would stop it) says why on its standard error and still writes its settings; a later
+// start fills the folder.
 TEST(FirstStart, IsFinishedWhenThePackagesCanBeCopied) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -227,11 +227,13 @@ TEST(FirstStart, IsFinishedWhenThePackagesCanBeCopied) {
                   std::string::npos);
     }
     fs::remove(packages);
-    FirstStartRun run({}, root, "verses.lsp_fontsize");
-    ASSERT_TRUE(run.Written()) << run.Errors();
-    EXPECT_EQ(run.Key("verses.lsp_fontsize"), "16");
-    EXPECT_EQ(run.Key("webverse.lsp_fontsize"), "16");
+    // The start that fills the folder has nothing more to write: packages without font keys are
+    // drawn in the desktop's font at its size.
+    FirstStartRun run({}, root);
+    WaitUntil([&] { return fs::is_regular_file(packages / "VERSES.LSP"); });
+    EXPECT_EQ(run.End(), 0);
     EXPECT_TRUE(fs::is_regular_file(packages / "VERSES.LSP"));
+    EXPECT_EQ(run.Key("verses.lsp_fontsize"), "<missing>");
 }
 
 // Where lampstep-passage is installed and the SWORD library has Bible modules, the first start

@@ -92,39 +92,6 @@ TEST(FirstStart, NamesLampstepPassageWithTheKjvOrTheFirstTranslationASettingHold
     }
 }
 
-// Every package found gets a readable size under its switched-on name, once, whatever its case.
-TEST(FirstStart, GivesEachPackageAReadableSizeUnderItsSwitchedOnName) {
-    const std::string size = std::to_string(kFirstStartFontSize);
-    EXPECT_EQ(FirstStartFontSizes({"PLAN.LSP", "Psalter.OFF", "quiz.lsp", "my.notes.off", "PLAN.OFF", ".LSP"}),
-              (std::vector<ProfileKey>{{"plan.lsp_fontsize", size},
-                                       {"psalter.lsp_fontsize", size},
-                                       {"quiz.lsp_fontsize", size},
-                                       {"my.notes.lsp_fontsize", size}}));
-    EXPECT_TRUE(FirstStartFontSizes({}).empty());
-}
-
-// A first start whose packages could not be copied is finished by the start that copies them:
-// their sizes are written then, except where the user has chosen one since.
-TEST(FirstStart, IsFinishedByTheStartThatFillsThePackageFolder) {
-    const std::vector<ProfileKey> settings = {{"x", "496"}, {"cy", "640"}};
-    const std::vector<ProfileKey> sizes = {{"verses.lsp_fontsize", "16"}, {"plan.lsp_fontsize", "16"}};
-    const ProfileSnapshot chosen = ProfileSnapshot::Parse("[Lampstep]\r\nx=3\r\nPLAN.LSP_FONTSIZE=22\r\n");
-    struct Case {
-        const char* name;
-        bool firstStart, seeded;
-        std::vector<ProfileKey> keys;
-    } cases[] = {
-        {"first start", true, false, {settings[0], settings[1], sizes[0], sizes[1]}},
-        {"first start that fills the folder", true, true, {settings[0], settings[1], sizes[0], sizes[1]}},
-        {"later start that fills the folder", false, true, {sizes[0]}},
-        {"any other start", false, false, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(StartKeys(c.firstStart, c.seeded, settings, sizes, chosen), c.keys);
-    }
-}
-
 TEST(StartupCheck, DeclinesOnlyEarlyInTheSessionOnTheSameDate) {
     const std::string today = "Sun Jan 5, 1997";
     struct Case { std::int16_t every; std::uint32_t ticks; std::string last; bool declined; bool read; };

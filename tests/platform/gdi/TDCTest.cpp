@@ -2,6 +2,7 @@
 #include "platform/gdi/EnumFonts.h"
 #include "platform/gdi/TDC.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -408,6 +409,43 @@ TEST(EnumFonts, OneCallPerUsableFamilyUntilTheCallbackSaysStop) {
     int calls = 0;
     EXPECT_EQ(EnumFonts([&](const LOGFONT&) { return ++calls == 2 ? 0 : 1; }), 0);
     EXPECT_EQ(calls, 2);
+}
+
+TEST(EnumFonts, NamesAFamilyOnceWithoutTheFoundryTheToolkitTagsItWith) {
+    const FontFamilySource previous = SetFontFamilySource([] {
+        return std::vector<std::string>{"C059 [urw]", "Nimbus Sans [URW ]", "C059 [UKWN]", "c059",
+                                        "Nimbus Sans [urw]", "[Bracket]", "Plain"};
+    });
+    std::vector<std::string> faces;
+    EnumFonts([&](const LOGFONT& font) {
+        faces.emplace_back(font.lfFaceName);
+        return 1;
+    });
+    SetFontFamilySource(previous);
+    EXPECT_EQ(faces, (std::vector<std::string>{"C059", "Nimbus Sans", "[Bracket]", "Plain"}));
+
+    const std::pair<const char*, const char*> names[] = {
+        {"C059 [urw]", "C059"}, {"D050000L [URW ]", "D050000L"}, {"Plain", "Plain"}, {"[Bracket]", "[Bracket]"},
+        {"Two [a] [b]", "Two [a]"}, {"Open [tag", "Open [tag"}, {"", ""}};
+    for (const auto& [face, family] : names) EXPECT_EQ(FamilyName(face), family) << face;
+}
+
+TEST(DrawnFontOf, NamesTheFaceAndCellARequestIsDrawnIn) {
+    const QFont desktop = QGuiApplication::font();
+    const std::string desktopFace = QFontInfo(desktop).family().toStdString();
+    // "System" is the desktop's font; at size 0 also the desktop's size.
+    const DrawnFont system = DrawnFontOf(Request("System", 0));
+    EXPECT_EQ(system.face, desktopFace.substr(0, desktopFace.find(" [")));
+    EXPECT_EQ(system.cellHeight, QFontMetrics(desktop).height());
+    EXPECT_EQ(DrawnFontOf(Request("sYSTEM", 0)).face, system.face);
+    EXPECT_EQ(DrawnFontOf(Request("No Such Face At All", 0)).face, system.face);
+
+    const DrawnFont known = DrawnFontOf(Request(kKnownFace, 20));
+    EXPECT_EQ(known.face, kKnownFace);
+    EXPECT_LE(known.cellHeight, 20);
+    EXPECT_GE(known.cellHeight, 18);
+    // A name stored with a foundry tag still finds its family.
+    EXPECT_EQ(DrawnFontOf(Request("DejaVu Sans [oldtag]", 20)).face, kKnownFace);
 }
 
 }  // namespace
