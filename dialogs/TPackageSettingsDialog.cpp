@@ -154,7 +154,7 @@ void TPackageSettingsDialog::CmAssign() {
 
 void TPackageSettingsDialog::CmOk() {
     if (lastChange_ == ctl::Fonts || lastChange_ == ctl::Sizes) {
-        const std::string question = "Font settings were changed for " + selected_ +
+        const std::string question = "Font settings were changed for " + FileNameText(selected_) +
                                      ". Do you want to go back and assign the new font before exiting?";
         if (MessageBox(question, "PackageSettings", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES) return;
     }

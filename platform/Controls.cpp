@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextEdit>
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/Dialog.h"
 #include "platform/DialogControlsInternal.h"
@@ -18,6 +20,18 @@ namespace lampstep {
 namespace {
 
 QListWidget* ListOf(QWidget* w) { return qobject_cast<QListWidget*>(w); }
+
+// A listed file keeps its name's bytes here: it shows in the locale's encoding (UTF-8), and
+// hands back exactly the bytes that name the file.
+constexpr int kFileNameRole = Qt::UserRole + 1;
+
+bool IsFileEntry(const QListWidgetItem* item) { return item->data(kFileNameRole).isValid(); }
+
+// What an entry stands for: a listed file's name as its bytes, any other entry's text.
+std::string EntryValue(const QListWidgetItem* item) {
+    if (IsFileEntry(item)) return item->data(kFileNameRole).toByteArray().toStdString();
+    return FromQt(item->text());
+}
 
 // The order of a sorted list box: Qt's case-insensitive comparison of the texts as shown, which
 // also folds letters beyond Windows-1252; not the comparison of names (Windows1252Case.h).
@@ -39,6 +53,27 @@ private:
     QWidget* list_;
     bool was_;
 };
+
+// The entry shown as `item` in its place; a listed file also keeps the bytes of its name.
+int AddEntry(QListWidget* list, const QString& item, const QByteArray& fileName) {
+    if (!list) return LB_ERR;
+    int index = list->count();
+    if (IsSortedList(list)) {
+        // After any equal entries, as Windows inserts into a sorted list.
+        int low = 0, high = list->count();
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (ListBoxOrder(list->item(mid)->text(), item) <= 0) low = mid + 1;
+            else high = mid;
+        }
+        index = low;
+    }
+    Quiet quiet(list);
+    auto entry = std::make_unique<QListWidgetItem>(item);
+    if (!fileName.isNull()) entry->setData(kFileNameRole, fileName);
+    list->insertItem(index, entry.release());
+    return index;
+}
 
 }  // namespace
 
@@ -90,9 +125,8 @@ int TListBox::DirectoryList(UINT /*attributes*/, std::string_view pathSpec) {
     }
     int last = LB_ERR;
     for (const std::string& name : ListNormalFiles(dir, pattern)) {
-        const int index = AddString(LowerCaseName(name));
-        if (index < 0) return index;
-        last = index;
+        const QByteArray bytes = QByteArray::fromStdString(LowerCaseName(name));
+        last = AddEntry(ListOf(Widget()), QFile::decodeName(bytes), bytes);
     }
     return last;
 }
@@ -104,25 +138,7 @@ void TListBox::ClearList() {
     }
 }
 
-int TListBox::AddString(std::string_view text) {
-    auto* list = ListOf(Widget());
-    if (!list) return LB_ERR;
-    const QString item = ToQt(text);
-    int index = list->count();
-    if (IsSortedList(list)) {
-        // After any equal entries, as Windows inserts into a sorted list.
-        int low = 0, high = list->count();
-        while (low < high) {
-            const int mid = (low + high) / 2;
-            if (ListBoxOrder(list->item(mid)->text(), item) <= 0) low = mid + 1;
-            else high = mid;
-        }
-        index = low;
-    }
-    Quiet quiet(list);
-    list->insertItem(index, item);
-    return index;
-}
+int TListBox::AddString(std::string_view text) { return AddEntry(ListOf(Widget()), ToQt(text), {}); }
 
 int TListBox::InsertString(std::string_view text, int index) {
     auto* list = ListOf(Widget());
@@ -171,7 +187,7 @@ int TListBox::SetSelIndex(int index) {
 std::string TListBox::GetString(int index) const {
     auto* list = ListOf(Widget());
     if (!list || index < 0 || index >= list->count()) return {};
-    return FromQt(list->item(index)->text());
+    return EntryValue(list->item(index));
 }
 
 int TListBox::GetStringLen(int index) const {
@@ -185,13 +201,16 @@ std::string TListBox::GetSelString() const { return GetString(GetSelIndex()); }
 int TListBox::FindString(std::string_view prefix, int startIndex) const {
     auto* list = ListOf(Widget());
     if (!list || list->count() == 0) return LB_ERR;
+    // A prefix is read as the entries it is held against are: file names as file names.
     const QString wanted = ToQt(prefix);
+    const QString wantedName = QFile::decodeName(QByteArray(prefix.data(), static_cast<qsizetype>(prefix.size())));
     const int count = list->count();
     // From the entry after startIndex, round to the top again, as LB_FINDSTRING searches.
     const int first = startIndex < 0 || startIndex >= count ? 0 : startIndex + 1;
     for (int i = 0; i < count; ++i) {
         const int row = (first + i) % count;
-        if (list->item(row)->text().startsWith(wanted, Qt::CaseInsensitive)) return row;
+        const QListWidgetItem* item = list->item(row);
+        if (item->text().startsWith(IsFileEntry(item) ? wantedName : wanted, Qt::CaseInsensitive)) return row;
     }
     return LB_ERR;
 }

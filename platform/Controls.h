@@ -45,7 +45,8 @@ public:
 
     // Adds the normal files matching `pathSpec` as lower-case name.ext: a pattern such as
     // "*.LSP" lists the current directory, "folder/*.LSP" that folder. The index of the last
-    // one added, or LB_ERR.
+    // one added, or LB_ERR. The names show in the locale's encoding (UTF-8), and GetString gives
+    // back their bytes, whatever they are.
     int DirectoryList(UINT attributes, std::string_view pathSpec);
     void ClearList();
     // The index the string went to (sorted lists keep their order), or LB_ERR.

@@ -14,6 +14,7 @@
 #include "platform/Dialog.h"
 #include "platform/WidgetsInternal.h"
 #include "platform/bmp/BmpFile.h"
+#include "platform/system/DosDirectory.h"
 
 namespace lampstep {
 
@@ -22,7 +23,7 @@ namespace {
 // Our own checks first, so that nothing large is allocated for a file that is not a sensible
 // bitmap; Qt decodes what passed them.
 QImage ReadBmp(const std::string& fileName) {
-    const std::string name = std::filesystem::path(fileName).filename().string();
+    const std::string name = FileNameText(std::filesystem::path(fileName).filename().string());
     auto refuse = [&name](const std::string& why) {
         return TXGdi("Unable to read the picture \"" + name + "\": " + why + ".");
     };

@@ -1,10 +1,13 @@
 #include "platform/system/DosDirectory.h"
 
+#include "platform/text/Windows1252Table.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace lampstep {
 
@@ -86,6 +89,30 @@ std::string LowerCaseName(std::string_view name) {
     std::string out(name);
     std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
     return out;
+}
+
+std::string FileNameText(std::string_view name) {
+    std::string text;
+    text.reserve(name.size());
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        bool valid = length != 0 && i + length <= name.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(name[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // Overlong forms and surrogates are not UTF-8 either.
+        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && c >= kSmallest[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        const std::optional<unsigned char> byte = valid ? UnicodeToWindows1252(c) : std::nullopt;
+        text.push_back(byte ? static_cast<char>(*byte) : '?');
+        i += valid ? length : 1;
+    }
+    return text;
 }
 
 }  // namespace lampstep

@@ -338,6 +338,37 @@ TEST_F(PackageSettingsDialog, OkAsksAboutAFontChoiceNeverAssigned) {
     EXPECT_EQ(SettingsText(), "");
 }
 
+TEST_F(PackageSettingsDialog, NamesInUtf8ShowAsWrittenAndKeepTheirBytes) {
+    const std::string fuer = "f\xC3\xBCr";  // the user's name, UTF-8 as the folder has it
+    AddPackage(fuer + ".lsp");
+    MessageBoxRequest question{nullptr,
+                               "Font settings were changed for f\xFCr.lsp. Do you want to go back and assign "
+                               "the new font before exiting?",
+                               "PackageSettings", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL};
+    harness_.AnswerNextMessageBox(IDNO);
+    Run([&](DialogDriver& d) {
+        question.owner = dialog_;
+        // Shown as "für.lsp", not as its bytes read one by one ("fÃ¼r.lsp").
+        EXPECT_EQ(d.ListEntries(ctl::Enabled), std::vector<std::string>{"f\xFCr.lsp"});
+        d.DoubleClickListEntry(ctl::Enabled, 0);
+        EXPECT_EQ(d.ListEntries(ctl::Disabled), std::vector<std::string>{"f\xFCr.off"});
+        EXPECT_EQ(PackageFolder(), std::vector<std::string>{fuer + ".OFF"});
+        d.DoubleClickListEntry(ctl::Disabled, 0);
+        EXPECT_EQ(PackageFolder(), std::vector<std::string>{fuer + ".LSP"});
+
+        d.SelectListEntry(ctl::Enabled, "f\xFCr.lsp");
+        d.SelectListEntry(ctl::Fonts, "Zapf");
+        d.SelectListEntry(ctl::Sizes, "12");
+        d.Click(ctl::Assign);
+        d.SelectListEntry(ctl::Sizes, "14");
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(harness_.MessageBoxes(), std::vector<MessageBoxRequest>{question});
+    // The keys are formed from the name's bytes, as before.
+    EXPECT_EQ(Key(fuer + ".lsp_fontname"), "Zapf");
+    EXPECT_EQ(Key(fuer + ".lsp_fontsize"), "12");
+}
+
 TEST_F(PackageSettingsDialog, HelpExplainsOnOffAndAssign) {
     Run([&](DialogDriver& d) {
         d.Click(ctl::Help);

@@ -157,6 +157,7 @@ TEST_F(ReferencesTest, ASheetThatCannotBeReadIsReportedAndLeavesTheFrameEmpty) {
         const char* name;
         std::function<void(Bytes&)> spoil;
         const char* text;
+        const char* listed = nullptr;  // as the list shows it, when not as named
     };
     const Case cases[] = {
         {"signature.lsr", [](Bytes& b) { b[1] = 'X'; },
@@ -170,6 +171,8 @@ TEST_F(ReferencesTest, ASheetThatCannotBeReadIsReportedAndLeavesTheFrameEmpty) {
         {"huge.lsr", [](Bytes& b) { Put32(b, kWidthAt, 1u << 20); Put32(b, kHeightAt, 1u << 20); },
          "Unable to read the picture \"huge.lsr\": its dimensions are out of range."},
         {"gone.lsr", nullptr, "Unable to read the picture \"gone.lsr\": the file cannot be opened."},
+        {"f\xC3\xBCr.lsr", [](Bytes& b) { Put16(b, kPlanesAt, 3); },
+         "Unable to read the picture \"f\xFCr.lsr\": its plane count is not 1.", "f\xFCr.lsr"},
     };
     Sheet("good.lsr", kGreen);
     for (const Case& c : cases) {
@@ -184,7 +187,7 @@ TEST_F(ReferencesTest, ASheetThatCannotBeReadIsReportedAndLeavesTheFrameEmpty) {
         ShowSheet("good.lsr");
         ASSERT_FALSE(FrameEmpty());
         harness_.ClearMessageBoxes();
-        ShowSheet(c.name);
+        ShowSheet(c.listed ? c.listed : c.name);
         EXPECT_EQ(harness_.MessageBoxes(), (std::vector<MessageBoxRequest>{
                                                {viewer_.get(), c.text, "Lampstep Reference", MB_OK | MB_ICONSTOP}}));
         EXPECT_TRUE(FrameEmpty());

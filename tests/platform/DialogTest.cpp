@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -321,6 +322,41 @@ TEST(ListBox, DirectoryListShowsNormalFilesInLowerCase) {
     });
     dialog.Execute();
     std::filesystem::current_path(previous);
+}
+
+TEST(ListBox, DirectoryListShowsNamesInUtf8AndGivesBackTheirBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path root = dir.path().toStdString();
+    const std::string fuer = "F\xC3\xBCr.LSP", bad = "bad\xFF.lsp", plain = "plain.lsp";
+    for (const std::string& name : {fuer, bad, plain}) std::ofstream(root / name) << "x";
+
+    Harness harness;
+    LogDialog dialog(nullptr, ids::AboutPackages::Template);
+    harness.OnDialog(ids::AboutPackages::Template, [&](DialogDriver& d) {
+        TListBox list = dialog.List();
+        list.DirectoryList(0, (root / "*.LSP").string());
+        auto* widget = qobject_cast<QListWidget*>(dialog.Control(AboutPackages::Packages));
+        ASSERT_NE(widget, nullptr);
+        ASSERT_EQ(widget->count(), 3);
+        // Shown as the user named them; a byte that is not UTF-8 cannot show as itself.
+        EXPECT_EQ(widget->item(0)->text(), QString("bad\uFFFD.lsp"));
+        EXPECT_EQ(widget->item(1)->text(), QString::fromUtf8("f\xC3\xBCr.lsp"));
+        EXPECT_EQ(widget->item(2)->text(), QString("plain.lsp"));
+        // Handed back byte for byte, so the name finds its file and forms the same keys.
+        EXPECT_EQ(list.GetString(0), "bad\xFF.lsp");
+        EXPECT_EQ(list.GetString(1), "f\xC3\xBCr.lsp");
+        EXPECT_EQ(list.GetStringLen(1), 8);
+        EXPECT_EQ(list.FindString("f\xC3\xBC", -1), 1);
+        EXPECT_EQ(list.FindString("F\xC3\x9C", -1), 1);  // \u00DC: case does not matter
+        d.SelectListEntry(AboutPackages::Packages, "f\xFCr.lsp");
+        EXPECT_EQ(dialog.log.back(), "selchange f\xC3\xBCr.lsp");
+        // Entries the program adds itself stay Windows-1252 text.
+        list.AddString("caf\xE9");
+        EXPECT_EQ(list.GetString(list.FindString("caf", -1)), "caf\xE9");
+        d.Click(IDOK);
+    });
+    dialog.Execute();
 }
 
 TEST(Dialog, ModelessLivesUntilClosedAndCleansUp) {

@@ -75,6 +75,22 @@ TEST_F(TempDir, FindsTheRealFileOfALowerCaseName) {
     EXPECT_EQ(LowerCaseName("VERSES.LSP\xc9"), "verses.lsp\xc9");
 }
 
+TEST(FileNameText, ShowsAUtf8NameInWindows1252AndAnythingElseAsQuestionMarks) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain.lsp", "plain.lsp"},
+        {"f\xC3\xBCr.lsp", "f\xFCr.lsp"},                       // \u00FC
+        {"\xE2\x82\xAC uro.lsp", "\x80 uro.lsp"},                // the euro sign has a byte
+        {"\xE6\x96\x87.lsp", "?.lsp"},                          // a CJK character has none
+        {"\xF0\x9F\x93\x96.lsp", "?.lsp"},                      // nor a four-byte one
+        {"bad\xFF\xFE.lsp", "bad??.lsp"},                        // not UTF-8
+        {"cut\xC3", "cut?"},                                    // a sequence cut short
+        {"over\xC0\xAF.lsp", "over??.lsp"},                     // an overlong '/'
+        {"sur\xED\xA0\x80.lsp", "sur???.lsp"},                   // a surrogate
+        {"", ""},
+    };
+    for (const auto& [name, text] : cases) EXPECT_EQ(FileNameText(name), text) << name;
+}
+
 TEST(Folders, FollowXdgVariablesAndHome) {
     ::setenv("HOME", "/home/tester", 1);
     ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
