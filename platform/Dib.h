@@ -23,7 +23,7 @@ public:
 class TDib {
 public:
     // Throws TXGdi, naming the file, when it is missing, short, not a BMP ("BM", an info header
-    // of 40 or 12 bytes, one plane), of absurd dimensions or size (platform/bmp/BmpFile.h), or
+    // of 40, 12, 108 or 124 bytes, one plane), of absurd dimensions or size (platform/bmp/BmpFile.h), or
     // cannot be decoded. Nothing large is allocated before the checks passed.
     explicit TDib(const std::string& fileName);
     ~TDib();

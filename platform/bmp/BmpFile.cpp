@@ -75,7 +75,8 @@ Result<BmpLayout> CheckBmpHeaders(std::string_view head, std::uint64_t fileSize)
     if (head.size() >= 2 && U16(head, 0) != 0x4D42) return Refuse("it is not a bitmap file");
     if (head.size() < kBmpFileHeaderSize + 4 || fileSize < head.size()) return Refuse("the file is too short");
     const std::uint32_t infoSize = U32(head, kBmpFileHeaderSize);
-    if (infoSize != kBmpInfoHeaderSize && infoSize != kBmpCoreHeaderSize)
+    if (infoSize != kBmpInfoHeaderSize && infoSize != kBmpCoreHeaderSize && infoSize != kBmpV4HeaderSize &&
+        infoSize != kBmpV5HeaderSize)
         return Refuse("its bitmap header is of an unknown kind");
     if (head.size() < kBmpFileHeaderSize + infoSize) return Refuse("the file is too short");
 
@@ -114,7 +115,9 @@ Result<BmpLayout> CheckBmpHeaders(std::string_view head, std::uint64_t fileSize)
     } else {
         colors = colorsUsed;
     }
-    l.colorTableEnd = kBmpFileHeaderSize + infoSize + (l.compression == kBmpBitFields ? 12 : 0) +
+    // Only the 40-byte header is followed by its masks; the larger ones hold them.
+    const bool masksFollow = l.compression == kBmpBitFields && infoSize == kBmpInfoHeaderSize;
+    l.colorTableEnd = kBmpFileHeaderSize + infoSize + (masksFollow ? 12 : 0) +
                       colors * (l.core ? 3 : 4);
     const std::uint64_t offset = U32(head, kBitsOffsetField);
     l.bitsOffset = offset > l.colorTableEnd ? offset : l.colorTableEnd;
@@ -138,7 +141,7 @@ Result<BmpFile> ReadBmpFile(const std::filesystem::path& path) {
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > kBmpMaxFileSize) return Refuse("the file is too large");
     std::string head;
-    if (!ReadAt(fd.Get(), head, 0, kBmpFileHeaderSize + kBmpInfoHeaderSize)) return Refuse("the file cannot be read");
+    if (!ReadAt(fd.Get(), head, 0, kBmpFileHeaderSize + kBmpV5HeaderSize)) return Refuse("the file cannot be read");
     Result<BmpLayout> layout = CheckBmpHeaders(head, size);
     if (!layout) return layout.Error();
 

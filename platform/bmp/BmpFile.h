@@ -1,6 +1,6 @@
 #pragma once
 // BMP files read the way the reference viewer needs them: the header checks (signature "BM",
-// an info header of 40 or 12 bytes, one plane, a depth and compression the format defines,
+// an info header of 40 or 12 bytes, or the newer 108 and 124 (what ImageMagick writes), one plane, a depth and compression the format defines,
 // sensible dimensions, rows that are all there), made before anything large is allocated.
 // No Qt: the decoding of the pixels is left to the caller.
 #include <cstddef>
@@ -16,6 +16,10 @@ namespace lampstep {
 inline constexpr std::size_t kBmpFileHeaderSize = 14;
 inline constexpr std::uint32_t kBmpInfoHeaderSize = 40;  // the Windows form
 inline constexpr std::uint32_t kBmpCoreHeaderSize = 12;  // the OS/2 core form
+// The Windows form grown by masks, colour space and (V5) a profile, which its colour masks are
+// part of; the fields of the Windows form come first and mean the same.
+inline constexpr std::uint32_t kBmpV4HeaderSize = 108;
+inline constexpr std::uint32_t kBmpV5HeaderSize = 124;
 // Larger pictures are refused: a reference sheet is a page, not a poster, and a decoded
 // picture of the largest accepted size stays within 128 MiB.
 inline constexpr std::int64_t kBmpMaxSide = 16384;

@@ -40,6 +40,14 @@ TEST_F(Pictures, ReadsWindowsAndCoreBitmaps) {
     // Bits that start beyond the colour table are found by their offset.
     const TDib gap(Write("gap.lsr", Bmp(2, 2, false, 6, 0, 255, 0)));
     EXPECT_EQ(QColor(gap.Image().pixel(0, 0)), QColor(0, 255, 0));
+    // The newer headers ImageMagick writes, 24 bits and 32 with masks in the header.
+    for (const auto& [info, bits] : {std::pair{108u, 24}, std::pair{124u, 24}, std::pair{108u, 32}, std::pair{124u, 32}}) {
+        SCOPED_TRACE(std::to_string(info) + " bytes, " + std::to_string(bits) + " bits");
+        const TDib v(Write("v.lsr", BmpWithHeader(info, 5, 3, bits)));
+        EXPECT_EQ(v.Width(), 5);
+        EXPECT_EQ(v.Height(), 3);
+        EXPECT_EQ(QColor(v.Image().pixel(4, 2)), QColor(255, 0, 0));
+    }
 }
 
 TEST_F(Pictures, RefusesWhatIsNotAReadableBitmap) {

@@ -32,7 +32,19 @@ TEST(BmpHeaders, RefusesWhatIsNotASensibleBitmap) {
     const Case cases[] = {
         {"signature", [](Bytes& b) { b[0] = 'X'; }, "it is not a bitmap file"},
         {"header of 20 bytes", [](Bytes& b) { Put32(b, kInfoSizeAt, 20); }, "its bitmap header is of an unknown kind"},
-        {"header of 108 bytes", [](Bytes& b) { Put32(b, kInfoSizeAt, 108); }, "its bitmap header is of an unknown kind"},
+        {"header of 64 bytes", [](Bytes& b) { Put32(b, kInfoSizeAt, 64); }, "its bitmap header is of an unknown kind"},
+        {"header of 56 bytes", [](Bytes& b) { Put32(b, kInfoSizeAt, 56); }, "its bitmap header is of an unknown kind"},
+        // The larger headers with the same limits.
+        {"108 bytes, cut short", [](Bytes& b) { b = BmpWithHeader(108, 4, 4); b.resize(100); }, "the file is too short"},
+        {"124 bytes, too many pixels",
+         [](Bytes& b) { b = BmpWithHeader(124, 4, 4); Put32(b, kWidthAt, 8000); Put32(b, kHeightAt, 8000); },
+         "its dimensions are out of range"},
+        {"124 bytes, rows cut short", [](Bytes& b) { b = BmpWithHeader(124, 4, 4); b.resize(b.size() - 1); },
+         "its pixel rows are cut short"},
+        {"108 bytes, two planes", [](Bytes& b) { b = BmpWithHeader(108, 4, 4); Put16(b, kPlanesAt, 2); },
+         "its plane count is not 1"},
+        {"124 bytes, PNG inside", [](Bytes& b) { b = BmpWithHeader(124, 4, 4); Put32(b, kCompressionAt, 5); },
+         "its colour depth or compression is not supported"},
         {"two planes", [](Bytes& b) { Put16(b, kPlanesAt, 2); }, "its plane count is not 1"},
         {"no planes", [](Bytes& b) { Put16(b, kPlanesAt, 0); }, "its plane count is not 1"},
         {"5 bits", [](Bytes& b) { Put16(b, kBitCountAt, 5); }, "its colour depth or compression is not supported"},
@@ -80,6 +92,15 @@ TEST(BmpHeaders, FindTheRowsAndTheirSize) {
         // An offset that points into the header is not followed: the rows follow the table.
         {"offset into the header", Bmp(2, 2), [](Bytes& b) { Put32(b, kBitsOffsetAt, 0); },
          {false, 2, 2, 24, kBmpRgb, 54, 54, 16}},
+        // The larger headers hold their masks: the rows follow them directly.
+        {"108 bytes", BmpWithHeader(108, 3, 2), none, {false, 3, 2, 24, kBmpRgb, 122, 122, 24}},
+        {"124 bytes with bit fields", BmpWithHeader(124, 3, 2, 32), none,
+         {false, 3, 2, 32, kBmpBitFields, 138, 138, 24}},
+        {"40 bytes with bit fields", Bmp(2, 2), [](Bytes& b) {
+             Put16(b, kBitCountAt, 32);
+             Put32(b, kCompressionAt, kBmpBitFields);
+             b.resize(54 + 12 + 16);
+         }, {false, 2, 2, 32, kBmpBitFields, 66, 66, 16}},
         {"rows top down", Bmp(2, 2), [](Bytes& b) { Put32(b, kHeightAt, static_cast<std::uint32_t>(-2)); },
          {false, 2, 2, 24, kBmpRgb, 54, 54, 16}},
         // 1 bit: a full table of 2 colours, rows of 4 bytes.

@@ -1,5 +1,6 @@
 #pragma once
 // BMP files built in the tests: a 24-bit picture of one colour, and field writers to spoil it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,35 @@ inline Bytes Bmp(int width, int height, bool core = false, int gap = 0, unsigned
             data[p] = b;
             data[p + 1] = g;
             data[p + 2] = r;
+        }
+    return data;
+}
+
+// The same picture with a larger Windows header (108 or 124 bytes), as ImageMagick writes one:
+// 24 bits, or 32 with the colour masks inside the header (bit fields).
+inline Bytes BmpWithHeader(std::uint32_t infoSize, int width, int height, int bitCount = 24) {
+    const Bytes plain = Bmp(width, height);
+    const std::size_t offset = 14 + infoSize;
+    const int row = ((width * bitCount + 31) / 32) * 4;
+    Bytes data(offset + static_cast<std::size_t>(row * height), 0);
+    std::copy(plain.begin(), plain.begin() + 54, data.begin());
+    Put32(data, 2, static_cast<std::uint32_t>(data.size()));
+    Put32(data, kBitsOffsetAt, static_cast<std::uint32_t>(offset));
+    Put32(data, kInfoSizeAt, infoSize);
+    Put16(data, kBitCountAt, static_cast<unsigned>(bitCount));
+    if (bitCount == 32) {
+        Put32(data, kCompressionAt, 3);
+        Put32(data, 54, 0x00FF0000u);  // red, green, blue and alpha masks
+        Put32(data, 58, 0x0000FF00u);
+        Put32(data, 62, 0x000000FFu);
+        Put32(data, 66, 0xFF000000u);
+    }
+    Put32(data, 70, 0x73524742u);  // colour space "sRGB"
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t p = offset + static_cast<std::size_t>(y * row + x * bitCount / 8);
+            data[p + 2] = 255;  // red
+            if (bitCount == 32) data[p + 3] = 255;
         }
     return data;
 }
