@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Controls.h"
+#include "platform/Services.h"
 #include "platform/system/DosDirectory.h"
 #include "resources/ids/Reference.h"
 
@@ -28,6 +29,7 @@ TReferencesDialog::~TReferencesDialog() = default;
 void TReferencesDialog::SetupWindow() {
     bitmap_.reset();
     dib_.reset();
+    FitFrameToSquare();
     TListBox(this, ids::Reference::References).DirectoryList(0, (state_.packageDir / kReferencePattern).string());
     selectedName_.clear();
     shownName_.clear();
@@ -64,6 +66,33 @@ void TReferencesDialog::CmShow() {
     }
     PostMessage(this, WM_PAINT);
     shownName_ = selectedName_;
+}
+
+TSize ReferenceViewerGrowth(TSize frame, TSize client, TSize room) {
+    const auto grow = [](int side, int clientSide, int roomSide) {
+        return std::clamp(kReferenceFrame - side, 0, std::max(0, roomSide - clientSide));
+    };
+    return {grow(frame.cx, client.cx, room.cx), grow(frame.cy, client.cy, room.cy)};
+}
+
+// The template's frame, in dialog units, is a sheet's size only at a font as wide as the old
+// system font; at a desktop's smaller one the sheet would be shrunk and softened. The frame grows
+// instead, and what lies below it moves down with its bottom and across by half, to stay centred
+// under it.
+void TReferencesDialog::FitFrameToSquare() {
+    TStatic frame(this, ids::Reference::Picture);
+    const TRect at = frame.GetPlacement();
+    const TRect client = GetClientRect();
+    const TSize grow = ReferenceViewerGrowth({at.Width(), at.Height()}, {client.Width(), client.Height()},
+                                             {GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)});
+    if (grow == TSize{}) return;
+    SetClientSize(client.Width() + grow.cx, client.Height() + grow.cy);
+    frame.MoveWindow(at.left, at.top, at.Width() + grow.cx, at.Height() + grow.cy);
+    for (const int id : {ids::Reference::References, ids::Reference::Show, IDCANCEL}) {
+        TControl control(this, id);
+        const TRect r = control.GetPlacement();
+        control.MoveWindow(r.left + grow.cx / 2, r.top + grow.cy, r.Width(), r.Height());
+    }
 }
 
 TRect ReferenceSquareIn(const TRect& frame) {

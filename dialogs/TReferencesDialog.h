@@ -19,11 +19,19 @@ public:
 };
 
 inline constexpr int kReferenceSquare = 325;
+// The frame that holds the whole square where the centring puts it (half the frame less 163):
+// 163 dialog units of the old system font, two pixels each.
+inline constexpr int kReferenceFrame = 326;
 
 // Where the 325-pixel square from a sheet's upper left goes in a picture frame of the given
 // client rectangle: centred, at its own size when the frame holds it, else shrunk to fit, so
 // that the whole square stays in view with a small desktop font.
 TRect ReferenceSquareIn(const TRect& frame);
+
+// How much the viewer grows so that its picture frame holds the whole square one to one: the
+// frame's shortfall from kReferenceFrame in each direction, as far as the room a window has on the screen (`room`,
+// its client area at most) allows beyond the viewer's client area as it is (`client`).
+TSize ReferenceViewerGrowth(TSize frame, TSize client, TSize room);
 
 class TReferencesDialog : public TDialog {
 public:
@@ -39,6 +47,7 @@ public:
 private:
     void CmShow();
     void PaintPicture();
+    void FitFrameToSquare();
 
     ReadingState& state_;
     std::string selectedName_;

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -103,6 +104,15 @@ bool TControl::IsWindowEnabled() const {
 TRect TControl::GetClientRect() const {
     QWidget* w = Widget();
     return w ? TRect{0, 0, w->width(), w->height()} : TRect{};
+}
+
+TRect TControl::GetPlacement() const {
+    QWidget* w = Widget();
+    return w ? TRect{w->x(), w->y(), w->x() + w->width(), w->y() + w->height()} : TRect{};
+}
+
+void TControl::MoveWindow(int x, int y, int width, int height) {
+    if (QWidget* w = Widget()) w->setGeometry(x, y, std::max(0, width), std::max(0, height));
 }
 
 void TControl::SetFocus() {

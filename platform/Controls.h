@@ -28,6 +28,10 @@ public:
     bool IsWindowEnabled() const;
     void SetFocus();
     TRect GetClientRect() const;  // (0, 0, width, height); empty without a window
+    // Where the control lies in its dialog's client area; empty without a window.
+    TRect GetPlacement() const;
+    // Moves and sizes the control within its dialog, in pixels.
+    void MoveWindow(int x, int y, int width, int height);
     // Nothing to free here: the control belongs to the dialog's window.
     void Destroy() {}
 

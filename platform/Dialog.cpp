@@ -1,5 +1,7 @@
 #include "platform/Dialog.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -105,6 +107,10 @@ bool TDialog::Create() {
     modal_ = false;
     result_ = -1;
     return TWindow::Create();
+}
+
+void TDialog::SetClientSize(int width, int height) {
+    if (QWidget* w = Widget()) w->setFixedSize(std::max(1, width), std::max(1, height));
 }
 
 void TDialog::CmOk() { CloseWindow(IDOK); }

@@ -42,6 +42,10 @@ public:
     // EM_SETREADONLY is honoured; anything else answers 0.
     LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wParam, LPARAM lParam);
 
+    // A dialog keeps the size its template gives it at its font; this gives its client area
+    // another, for a dialog that makes room for what it shows.
+    void SetClientSize(int width, int height);
+
     // The control's widget, or nullptr (the harness and the control classes use it).
     QWidget* Control(int id) const;
 

@@ -2,16 +2,20 @@
 // the picture in its frame, and sheets that cannot be read.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "dialogs/TReferencesDialog.h"
+#include "platform/Controls.h"
 #include "resources/ids/Reference.h"
 #include "tests/dialogs/DialogFixture.h"
 #include "tests/platform/bmp/BmpFixture.h"
@@ -81,6 +85,65 @@ TEST(ReferenceSquare, CentredAtItsSizeOrShrunkToFit) {
     for (const Case& c : cases) {
         EXPECT_EQ(ReferenceSquareIn(c.frame), c.square) << c.frame.right << "x" << c.frame.bottom;
     }
+}
+
+TEST(ReferenceViewerGrowth, TheFrameGrowsToTheSquareAsFarAsTheScreenAllows) {
+    struct Case {
+        const char* name;
+        TSize frame, client, room, growth;
+    };
+    const Case cases[] = {
+        {"the toolkit's default font", {285, 285}, {303, 370}, {1024, 740}, {41, 41}},
+        {"a frame that holds it already", {326, 326}, {346, 422}, {1024, 740}, {0, 0}},
+        // One pixel short: the centred square would lose its first row and column.
+        {"325 pixels", {325, 325}, {345, 420}, {1024, 740}, {1, 1}},
+        {"wider than tall", {330, 300}, {350, 390}, {1024, 740}, {0, 26}},
+        {"a screen with a little room", {285, 285}, {303, 370}, {320, 380}, {17, 10}},
+        {"a screen with none", {285, 285}, {303, 370}, {300, 200}, {0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReferenceViewerGrowth(c.frame, c.client, c.room), c.growth) << c.name;
+}
+
+// The application's font for one test.
+class FontOverride {
+public:
+    explicit FontOverride(const QFont& font) : previous_(QApplication::font()) { QApplication::setFont(font); }
+    ~FontOverride() { QApplication::setFont(previous_); }
+
+private:
+    QFont previous_;
+};
+
+TEST_F(ReferencesTest, AtTheToolkitsDefaultFontASheetIsShownOneToOne) {
+    // Debian's default desktop font, whose dialog units make the template's frame 285 pixels.
+    const FontOverride font(QFont("DejaVu Sans", 9));
+    // A sheet of one-pixel checks: any scaling blurs them.
+    Bytes sheet = Bmp(kReferenceSquare, kReferenceSquare);
+    const std::size_t row = ((kReferenceSquare * 24 + 31) / 32) * 4;
+    for (std::size_t y = 0; y < kReferenceSquare; ++y)
+        for (std::size_t x = 0; x < kReferenceSquare; ++x)
+            if ((x + y) % 2 == 0) std::fill_n(sheet.begin() + 54 + static_cast<std::ptrdiff_t>(y * row + x * 3), 3, 255);
+    Sheet("checks.lsr", sheet);
+    Open();
+    const TRect frame = TStatic(viewer_.get(), ids::Reference::Picture).GetPlacement();
+    EXPECT_GE(frame.Width(), kReferenceFrame);
+    EXPECT_GE(frame.Height(), kReferenceFrame);
+    // Below the frame and within the window, as in the template.
+    const TRect client = viewer_->GetClientRect();
+    for (const int id : {ids::Reference::References, ids::Reference::Show, IDCANCEL}) {
+        const TRect r = TControl(viewer_.get(), id).GetPlacement();
+        EXPECT_GE(r.top, frame.bottom) << id;
+        EXPECT_LE(r.bottom, client.bottom) << id;
+        EXPECT_LE(r.right, client.right) << id;
+    }
+    EXPECT_LE(frame.right, client.right);
+
+    ShowSheet("checks.lsr");
+    int wrong = 0;
+    for (int y = 0; y < kReferenceSquare; ++y)
+        for (int x = 0; x < kReferenceSquare; ++x)
+            if (At(x, y) != ((x + y) % 2 == 0 ? kWhite : kRed)) ++wrong;
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(ReferencesTest, ListsTheSheetsBesideThePackagesAndKeepsTheFlag) {
