@@ -51,12 +51,23 @@ void ProcessPendingMessages() {
 
 namespace {
 
+// A timer may be killed from its own WM_TIMER, inside the QTimer's signal: it stops at once and
+// goes once control is back in the event loop.
+struct RetireTimer {
+    void operator()(QTimer* timer) const {
+        timer->stop();
+        QObject::disconnect(timer, nullptr, nullptr, nullptr);
+        if (QCoreApplication::instance()) timer->deleteLater();
+        else std::default_delete<QTimer>{}(timer);
+    }
+};
+
 struct TimerEntry {
     TWindow* window;
     UINT id;
     UINT elapse;
     std::uint64_t due;  // manual mode
-    std::unique_ptr<QTimer> timer;  // real mode
+    std::unique_ptr<QTimer, RetireTimer> timer;  // real mode
 };
 
 struct Timers {
@@ -94,7 +105,7 @@ UINT SetTimer(TWindow* window, UINT timerId, UINT elapseMs) {
         entry->timer.reset();
     } else {
         if (!entry->timer) {
-            entry->timer = std::make_unique<QTimer>();
+            entry->timer.reset(std::make_unique<QTimer>().release());
             QObject::connect(entry->timer.get(), &QTimer::timeout, [window, timerId] { Fire(window, timerId); });
         }
         entry->timer->start(static_cast<int>(std::min<UINT>(entry->elapse, std::numeric_limits<int>::max())));
