@@ -55,8 +55,15 @@ Result<Passage> SwordBible::Read(const std::string& moduleName, const std::strin
     parser->setLocale("en");  // clients send English book names, whatever the desktop's language
     // Left alone, SWORD rolls "John 99" over into Galatians; kept as written, it can be refused.
     parser->setAutoNormalize(false);
+    // SWORD passes over what it cannot read; a reference it reads only in part is refused, so
+    // that no passage is shown under a title that names more.
+    const Result<std::size_t> pieces = ReferencePieces(reference);
+    if (!pieces) return pieces.Error();
     sword::ListKey list = parser->parseVerseList(reference.c_str(), nullptr, true, true);
     if (list.getCount() == 0) return Error("\"" + reference + "\" does not parse");
+    if (static_cast<std::size_t>(list.getCount()) != *pieces) {
+        return Error("\"" + reference + "\" is read only in part");
+    }
 
     Passage passage;
     for (int i = 0; i < list.getCount(); ++i) {

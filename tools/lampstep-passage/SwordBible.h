@@ -27,8 +27,9 @@ public:
     std::vector<BibleModule> Modules() const;
 
     // The verses `reference` (UTF-8, English book names) names in `module`. Refused when there
-    // is no such Bible module, when SWORD cannot parse the reference, when it names a chapter
-    // or verse that the module's versification does not have, or a range that runs backwards.
+    // is no such Bible module, when SWORD cannot parse the reference or would read only part of
+    // it, when it names a chapter or verse that the module's versification does not have, or a
+    // range that runs backwards.
     Result<Passage> Read(const std::string& module, const std::string& reference) const;
 
 private:
