@@ -31,6 +31,9 @@ public:
     // it, when it names a chapter or verse that the module's versification does not have, or a
     // range that runs backwards.
     Result<Passage> Read(const std::string& module, const std::string& reference) const;
+    // How many ranges `reference` names in `module`, refused as Read refuses it, without reading
+    // any text: what the fuzzer drives SWORD's parser through.
+    Result<std::size_t> Ranges(const std::string& module, const std::string& reference) const;
 
 private:
     std::unique_ptr<sword::SWMgr> manager_;

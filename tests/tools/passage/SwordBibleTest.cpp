@@ -83,7 +83,9 @@ TEST_F(SwordBibleTest, RefusesWhatNamesNoVerseOfTheModule) {
                                         "Jonh 3:16"}) {
         SCOPED_TRACE(reference);
         EXPECT_FALSE(bible.Read(Kjv(), reference));
+        EXPECT_FALSE(bible.Ranges(Kjv(), reference)) << "refused alike without reading";
     }
+    EXPECT_EQ(*bible.Ranges(Kjv(), "Psalm 23; John 3:16,18"), 3u);
     EXPECT_FALSE(bible.Read("NoSuchModule", "John 3:16"));
     EXPECT_FALSE(bible.Read("", "John 3:16"));
     // The WEB's own versification has the deuterocanonical books.
