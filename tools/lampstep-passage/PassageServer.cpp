@@ -62,8 +62,7 @@ DdeAnswer PassageServer::Execute(const DdeConversationInfo& conversation, const 
         if (WriteSharedBlock(command->block, answer, static_cast<pid_t>(conversation.clientPid), kSharedBlockSize)) {
             return DdeAnswer::Acknowledged;
         }
-        return Refuse(text, "the block is not a block of the client's own of " + std::to_string(kSharedBlockSize) +
-                                " bytes");
+        return Refuse(text, "the block is not the client's own of " + std::to_string(kSharedBlockSize) + " bytes");
     };
     switch (command->kind) {
         case PassageCommandKind::LoadProgVersion:

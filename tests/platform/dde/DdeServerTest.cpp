@@ -73,7 +73,8 @@ protected:
                                                            QString::fromLatin1(kDdeObjectPath),
                                                            QString::fromLatin1(kDdeInterface), QStringLiteral("Connect"));
         call << QStringLiteral("Topic");
-        const QDBusMessage reply = QDBusConnection(connection).call(call);
+        // The server answers from this thread: wait with its events running.
+        const QDBusMessage reply = QDBusConnection(connection).call(call, QDBus::BlockWithGui);
         return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0;
     }
 
