@@ -5,7 +5,6 @@
 #include <QDBusReply>
 
 #include <algorithm>
-
 #include <utility>
 
 #include "platform/dde/DdeBusName.h"
