@@ -47,6 +47,12 @@ int BlockTerminationSignals() {
     return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
+// The translation the user chose in Lampstep, which a cut translation list must keep.
+std::string SavedTranslation() {
+    using namespace lampstep;
+    return GetPrivateProfileString(kSettingsSection, kKeyConcordanceTranslation, "", kTranslationMax + 1, kSettingsFile);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +66,8 @@ int main(int argc, char** argv) {
         }
         if (arg == "--translations") {
             const SwordBible bible;
-            std::printf("%s\n", CodepageToUtf8(Codepage::kWindows1252, TranslationCatalog(bible.Modules()).ListText()).c_str());
+            const std::string list = TranslationCatalog(bible.Modules()).ListText({SavedTranslation()});
+            std::printf("%s\n", CodepageToUtf8(Codepage::kWindows1252, list).c_str());
             return 0;
         }
         if (arg != "--xiphos") {
@@ -90,7 +97,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<XiphosOutlet> forwarder;
     if (xiphos) forwarder = std::make_unique<XiphosOutlet>(QDBusConnection::sessionBus(), window);
     PassageOutlet& outlet = forwarder ? static_cast<PassageOutlet&>(*forwarder) : window;
-    PassageServer handler(bible, catalog, outlet, LAMPSTEP_VERSION);
+    PassageServer handler(bible, catalog, outlet, LAMPSTEP_VERSION, SavedTranslation);
     DdeServer server(kPassageService, handler);
     if (const Result<void> started = server.Start(); !started) {
         std::fprintf(stderr, "lampstep-passage: %s\n", started.Error().Message().c_str());
