@@ -226,8 +226,7 @@ UrlOpener& Opener() {
 
 UrlOpener SetUrlOpener(UrlOpener opener) { return std::exchange(Opener(), std::move(opener)); }
 
-bool WinHelp(TWindow* /*window*/, std::string_view file, UINT command, DWORD /*data*/) {
-    if (command == HELP_QUIT) return true;
+HelpDocument FindHelpDocument(std::string_view file) {
     const std::string name =
         QFile::encodeName(QFileInfo(ToQt(file)).completeBaseName() + QStringLiteral(".html")).toStdString();
     std::vector<std::filesystem::path> folders;
@@ -241,11 +240,19 @@ bool WinHelp(TWindow* /*window*/, std::string_view file, UINT command, DWORD /*d
         if (!found) continue;
         const QFileInfo help(QFile::decodeName(QByteArray::fromStdString(found->string())));
         if (!help.isReadable()) continue;
-        const QUrl url = QUrl::fromLocalFile(help.canonicalFilePath());
-        if (Opener()) return Opener()(url.toString().toStdString());
-        return QDesktopServices::openUrl(url);
+        return {QFile::encodeName(help.canonicalFilePath()).toStdString(), true};
     }
-    return false;
+    const std::filesystem::path home = SharedDataFolder();
+    return {(home.empty() ? std::filesystem::path(".") : home) / name, false};
+}
+
+bool WinHelp(TWindow* /*window*/, std::string_view file, UINT command, DWORD /*data*/) {
+    if (command == HELP_QUIT) return true;
+    const HelpDocument help = FindHelpDocument(file);
+    if (!help.found) return false;
+    const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(help.path.string())));
+    if (Opener()) return Opener()(url.toString().toStdString());
+    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace lampstep

@@ -1,6 +1,7 @@
 #pragma once
 // Windows services other than windows themselves: timers, screen metrics, the clipboard and
 // help. Texts are Windows-1252.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,14 @@ bool CloseClipboard();
 // .html, looked for in $LAMPSTEP_HELP_DIR, beside the program, in ../share/lampstep/ from
 // it and in the current directory. false when there is none or it cannot be opened.
 bool WinHelp(TWindow* window, std::string_view file, UINT command, DWORD data);
+
+// Where WinHelp finds the document for `file`; when it finds none (found false), where an
+// installation keeps it, so that a message can point the user there.
+struct HelpDocument {
+    std::filesystem::path path;
+    bool found = false;
+};
+HelpDocument FindHelpDocument(std::string_view file);
 
 // A callable address for a callback: here the function itself.
 template <typename Fn>

@@ -34,6 +34,7 @@ const char* const kUsage =
     "                  same as Xiphos=1 in section [Passage] of ~/.config/lampstep/LAMPSTEP.INI\n"
     "  --translations  print the translations it offers, as it lists them to Lampstep, and end\n"
     "  --help          show this text\n"
+    "  --version       show the version\n"
     "\n"
     "It ends when its window is closed, or on SIGTERM.\n";
 
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("lampstep-passage %s\n", LAMPSTEP_VERSION);
             return 0;
         }
         if (arg == "--translations") {
