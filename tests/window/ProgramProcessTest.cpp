@@ -162,7 +162,9 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplayOrAnyFile) {
         EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         const std::string out = program.readAllStandardOutput().toStdString();
         EXPECT_EQ(out.substr(0, c.start.size()), c.start);
-        if (c.start == version) EXPECT_EQ(out, version);
+        if (c.start == version) {
+            EXPECT_EQ(out, version);
+        }
         EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
 }
