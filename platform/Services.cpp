@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -226,6 +227,30 @@ UrlOpener& Opener() {
 
 UrlOpener SetUrlOpener(UrlOpener opener) { return std::exchange(Opener(), std::move(opener)); }
 
+namespace {
+
+// xdg-open says whether it found a viewer only by its exit status, which the toolkit's own
+// opener never looks at: a desktop without a browser would show nothing and say nothing. It
+// is given a moment to fail; one still running then is a viewer at work, and is left to it.
+bool OpenWithXdgOpen(const QUrl& url) {
+    constexpr int kFailureWaitMs = 3000;
+    auto* opener = new QProcess(qApp);
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({url.toString()});
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    opener->start();
+    if (!opener->waitForStarted()) {
+        opener->deleteLater();
+        return QDesktopServices::openUrl(url);  // no xdg-utils: the toolkit may know another way
+    }
+    if (!opener->waitForFinished(kFailureWaitMs)) return true;
+    return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+}
+
+}  // namespace
+
 HelpDocument FindHelpDocument(std::string_view file) {
     const std::string name =
         QFile::encodeName(QFileInfo(ToQt(file)).completeBaseName() + QStringLiteral(".html")).toStdString();
@@ -252,7 +277,7 @@ bool WinHelp(TWindow* /*window*/, std::string_view file, UINT command, DWORD /*d
     if (!help.found) return false;
     const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(help.path.string())));
     if (Opener()) return Opener()(url.toString().toStdString());
-    return QDesktopServices::openUrl(url);
+    return OpenWithXdgOpen(url);
 }
 
 }  // namespace lampstep

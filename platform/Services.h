@@ -32,7 +32,8 @@ bool CloseClipboard();
 // Opens the program's help document with the desktop's default viewer. `file` names the
 // help file ("Lampstep.hlp"); the document is the file of that name with the extension
 // .html, looked for in $LAMPSTEP_HELP_DIR, beside the program, in ../share/lampstep/ from
-// it and in the current directory. false when there is none or it cannot be opened.
+// it and in the current directory, with xdg-open. false when there is none or it cannot be
+// opened (no viewer: xdg-open fails, or neither it nor the toolkit finds one).
 bool WinHelp(TWindow* window, std::string_view file, UINT command, DWORD data);
 
 // Where WinHelp finds the document for `file`; when it finds none (found false), where an
