@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;  // the toolkit gets the program's name, never the user's arguments
     QApplication app(qtArgc, argv);
     // Docks find the passage window's name and icon in a desktop entry of its own.
-    QGuiApplication::setDesktopFileName(QStringLiteral(LAMPSTEP_APP_ID ".Passage"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(LAMPSTEP_APP_ID ".passage"));
     std::unique_ptr<QSocketNotifier> signalNotifier;
     if (terminationFd >= 0) {
         signalNotifier = std::make_unique<QSocketNotifier>(terminationFd, QSocketNotifier::Read);
