@@ -54,9 +54,12 @@ private:
     void EvSize(UINT sizeType, TSize size);
     void EvTimer(UINT timerId);
     void EvLButtonDblClk(UINT keys, TPoint point);
+    void EvKeyDown(UINT key);
+    void ShowHelp();
 
     void ReloadDay();
     void LoadDay();
+    void PublishDayText();
     void PostReload();
     void PostRelayout();
     void AfterProgramSettings(const Settings& before);

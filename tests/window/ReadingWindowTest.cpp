@@ -2,6 +2,7 @@
 // placement, the menu and its enablers, the commands, the timer and what is saved at exit.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -27,6 +28,7 @@
 #include "platform/Scroller.h"
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
+#include "platform/system/Folders.h"
 #include "platform/testing/Harness.h"
 #include "resources/ids/AboutLampstep.h"
 #include "resources/ids/AboutPackages.h"
@@ -405,6 +407,123 @@ TEST_F(ReadingWindowTest, ScrollRangeFollowsTheLaidOutTextAfterARelayout) {
     EXPECT_EQ(scroller->YRange(), (Verse().LayoutBottom() - height) / 4);
     EXPECT_EQ(scroller->YUnit(), 4);
     EXPECT_EQ(scroller->XRange(), 0);
+}
+
+TEST_F(ReadingWindowTest, KeysScrollTheDayAsTheScrollBarDoesAndCtrlHomeStaysToday) {
+    std::string longText;
+    for (int i = 0; i < 2000; ++i) longText += "word ";
+    AddPackage("LONG.LSP", "Long", longText);
+    SetKey("cx", "300");
+    SetKey("cy", "200");
+    Start();
+    Verse().UpdateWindow();
+    harness_.RunPending();
+    TScroller* scroller = Verse().GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    const long range = scroller->YRange();
+    const long page = scroller->YPage();
+    ASSERT_GT(range, 2 * page + 40);
+
+    constexpr long kFrom = 30;
+    const struct Case {
+        const char* keys;
+        long expected;
+    } cases[] = {
+        {"Down", kFrom + 1},           {"Up", kFrom - 1},    {"PgDown", kFrom + page},
+        {"PgUp", kFrom - page > 0 ? kFrom - page : 0}, {"Home", 0}, {"End", range},
+        {"Shift+Down", kFrom + 1},     {"Left", kFrom},      {"A", kFrom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        scroller->ScrollTo(0, kFrom);
+        harness_.PressKey(*Frame(), c.keys);
+        EXPECT_EQ(scroller->YPos(), c.expected);
+    }
+
+    // Ctrl+Home is still Day Reset, and does not scroll.
+    Command(Menu::DayForward);
+    ASSERT_EQ(state_.DayOffset, 1);
+    scroller->ScrollTo(0, kFrom);
+    harness_.PressKey(*Frame(), "Ctrl+Home");
+    EXPECT_EQ(state_.DayOffset, 0);
+    EXPECT_EQ(scroller->YPos(), kFrom);
+
+    // With the menus hidden the keys still scroll.
+    Command(Menu::HideMenus);
+    harness_.PressKey(*Frame(), "End");
+    EXPECT_EQ(scroller->YPos(), scroller->YRange());
+}
+
+TEST_F(ReadingWindowTest, HelpContentsOpensTheDocumentOrSaysWhereItIs) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    QTemporaryDir helpDir;
+    ASSERT_TRUE(helpDir.isValid());
+    const fs::path folder = helpDir.path().toStdString();
+    const EnvOverride help("LAMPSTEP_HELP_DIR", folder.c_str());
+    Start();
+    harness_.ClearMessageBoxes();
+
+    const auto items = harness_.OpenPopup(*Frame(), 4);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0], (MenuItemState{Menu::HelpIndex, "&Contents\tF1"}));
+    EXPECT_TRUE(items[1].separator);
+
+    std::ofstream(folder / "Lampstep.html") << "<p>help</p>";
+    harness_.PressKey(*Frame(), "F1");
+    ASSERT_EQ(harness_.OpenedUrls().size(), 1u);
+    EXPECT_EQ(harness_.OpenedUrls()[0], "file://" + (folder / "Lampstep.html").string());
+    EXPECT_TRUE(harness_.MessageBoxes().empty());
+
+    // No viewer on the desktop: the box names the document, for opening by hand.
+    harness_.SetUrlsRefused(true);
+    ASSERT_TRUE(harness_.ChooseMenuItem(*Frame(), Menu::HelpIndex));
+    harness_.RunPending();
+    const auto box = [&](const std::string& text) {
+        return MessageBoxRequest{&Verse(), text, "Lampstep Help", MB_OK | MB_ICONEXCLAMATION};
+    };
+    EXPECT_EQ(harness_.MessageBoxes(),
+              (std::vector<MessageBoxRequest>{box("Lampstep could not open its help document,\n" +
+                                                  (folder / "Lampstep.html").string() +
+                                                  "\n\nOpen it with a web browser.")}));
+
+    // No document at all: the box says where an installation keeps it.
+    harness_.ClearMessageBoxes();
+    fs::remove(folder / "Lampstep.html");
+    harness_.PressKey(*Frame(), "F1");
+    EXPECT_EQ(harness_.MessageBoxes(),
+              (std::vector<MessageBoxRequest>{box("Lampstep's help document is missing. It belongs at\n" +
+                                                  (SharedDataFolder() / "Lampstep.html").string())}));
+    EXPECT_EQ(harness_.OpenedUrls().size(), 1u);
+}
+
+// What a screen reader gets of the painted day, through the toolkit's accessibility interface.
+// (The change notifications reach only a platform bridge, which the offscreen platform lacks;
+// what is read after each change is what a reader would be sent.)
+TEST_F(ReadingWindowTest, ScreenReadersGetTheDayInReadingOrderWithoutAHiddenAnswer) {
+    AddPackage("A-QUIZ.LSP", "Quiz", "Who built it?", '\\', "Noah");
+    AddPackage("B-VERSE.LSP", "Verse", "In the beginning", '-', "John 1:1");
+    Start();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Verse().Widget());
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reader->textInterface(), nullptr);
+    const auto read = [&] {
+        QAccessibleTextInterface* text = reader->textInterface();
+        const QString all = text->text(0, text->characterCount());
+        EXPECT_EQ(all, reader->text(QAccessible::Name));
+        return all.toStdString();
+    };
+    EXPECT_EQ(reader->role(), QAccessible::StaticText);
+    EXPECT_TRUE(reader->state().readOnly);
+    EXPECT_EQ(read(), "Quiz\nWho built it? 345 (answer hidden: Ctrl+A shows it)\n\nVerse\nIn the beginning 345 - John 1:1");
+
+    Command(Menu::ShowAnswers);
+    EXPECT_EQ(read(), "Quiz\nWho built it? 345 Noah\n\nVerse\nIn the beginning 345 - John 1:1");
+
+    // A new day is read as such, its answer hidden again.
+    Command(Menu::DayForward);
+    EXPECT_EQ(read(), "Quiz\nWho built it? 346 (answer hidden: Ctrl+A shows it)\n\nVerse\nIn the beginning 346 - John 1:1");
+    Command(Menu::New);
+    EXPECT_EQ(read(), "Quiz\nWho built it? 345 (answer hidden: Ctrl+A shows it)\n\nVerse\nIn the beginning 345 - John 1:1");
 }
 
 // What the window shows: its pixels as the screen has them, not a fresh rendering.

@@ -34,6 +34,7 @@ struct VersePlace {
 struct PassageVerse {
     VersePlace place;  // the book's English name
     std::string text;  // plain UTF-8, blanks collapsed
+    std::string heading = {};  // a title the verse opens with (a psalm's superscription), plain
 };
 
 struct Passage {

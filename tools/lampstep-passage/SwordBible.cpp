@@ -116,10 +116,13 @@ Result<Passage> SwordBible::Read(const std::string& moduleName, const std::strin
                 return passage;
             }
             module->setKey(verse);
-            std::string text = CollapseBlanks(module->stripText(SeparateNotes(module->getRawEntry()).c_str()));
-            if (text.empty()) continue;  // not in this module
-            passage.verses.push_back(
-                PassageVerse{VersePlace{verse.getBookName(), verse.getChapter(), verse.getVerse()}, std::move(text)});
+            // A psalm's superscription is a title in verse 1's entry; it is shown above the verse.
+            const TitledEntry entry = SplitTitles(module->getRawEntry());
+            std::string heading = entry.titles.empty() ? std::string() : CollapseBlanks(module->stripText(entry.titles.c_str()));
+            std::string text = CollapseBlanks(module->stripText(SeparateNotes(entry.rest).c_str()));
+            if (text.empty() && heading.empty()) continue;  // not in this module
+            passage.verses.push_back(PassageVerse{VersePlace{verse.getBookName(), verse.getChapter(), verse.getVerse()},
+                                                  std::move(text), std::move(heading)});
         }
     }
     if (passage.verses.empty()) return Error(moduleName + " has no text for \"" + reference + "\"");

@@ -34,6 +34,7 @@ const char* const kUsage =
     "                  same as Xiphos=1 in section [Passage] of ~/.config/lampstep/LAMPSTEP.INI\n"
     "  --translations  print the translations it offers, as it lists them to Lampstep, and end\n"
     "  --help          show this text\n"
+    "  --version       show the version\n"
     "\n"
     "It ends when its window is closed, or on SIGTERM.\n";
 
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
+        if (arg == "--version") {
+            std::printf("lampstep-passage %s\n", LAMPSTEP_VERSION);
+            return 0;
+        }
         if (arg == "--translations") {
             const SwordBible bible;
             const std::string list = TranslationCatalog(bible.Modules()).ListText({SavedTranslation()});
@@ -80,6 +85,8 @@ int main(int argc, char** argv) {
     const int terminationFd = BlockTerminationSignals();
     int qtArgc = 1;  // the toolkit gets the program's name, never the user's arguments
     QApplication app(qtArgc, argv);
+    // Docks find the passage window's name and icon in a desktop entry of its own.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LAMPSTEP_APP_ID ".passage"));
     std::unique_ptr<QSocketNotifier> signalNotifier;
     if (terminationFd >= 0) {
         signalNotifier = std::make_unique<QSocketNotifier>(terminationFd, QSocketNotifier::Read);

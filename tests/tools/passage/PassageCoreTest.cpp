@@ -180,6 +180,30 @@ TEST(ModuleText, NotesBetweenTwoWordsLeaveABlankBehind) {
         EXPECT_EQ(SeparateNotes(c.raw), c.separated);
     }
     EXPECT_EQ(CollapseBlanks("\n  For God\tso  loved\r\n the world. "), "For God so loved the world.");
+}
+
+TEST(ModuleText, TitlesAVerseOpensWithArePartedFromItsText) {
+    struct Case {
+        std::string raw;
+        std::string titles;
+        std::string rest;
+    };
+    const std::vector<Case> cases = {
+        // As the KJV writes Psalm 3:1.
+        {"<div sID=\"pv1\"/><title type=\"psalm\">A <w>Psalm</w> of David.</title> <l/>LORD, how",
+         "<title type=\"psalm\">A <w>Psalm</w> of David.</title>", "<div sID=\"pv1\"/> <l/>LORD, how"},
+        {"<title>One</title><title canonical=\"true\">Two</title>Text", "<title>One</title> <title canonical=\"true\">Two</title>",
+         "Text"},
+        {"No title here", "", "No title here"},
+        {"<titles>x</titles>Text", "", "<titles>x</titles>Text"},
+        {"<title>never closed", "", "<title>never closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        const TitledEntry entry = SplitTitles(c.raw);
+        EXPECT_EQ(entry.titles, c.titles);
+        EXPECT_EQ(entry.rest, c.rest);
+    }
     EXPECT_EQ(CollapseBlanks(" \n "), "");
 }
 
@@ -259,6 +283,15 @@ TEST(TranslationCatalog, CutListKeepsTheDefaultAndTheUsersChoicesFirst) {
     EXPECT_EQ(few.ListText({"ZZ"}), "AA ZZ");
 }
 
+TEST(PassageText, BooksGoByTheNamesReferencesUse) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Revelation of John", "Revelation"}, {"Psalms", "Psalm"},     {"I Samuel", "1 Samuel"},
+        {"II Kings", "2 Kings"},              {"III John", "3 John"},   {"Isaiah", "Isaiah"},
+        {"Song of Solomon", "Song of Solomon"}, {"Genesis", "Genesis"},
+    };
+    for (const auto& [sword, common] : cases) EXPECT_EQ(CommonBookName(sword), common) << sword;
+}
+
 TEST(PassageText, HeadsEachChapterAndEscapesEveryText) {
     Passage passage;
     passage.verses = {{{"Genesis", 2, 25}, "naked & not <ashamed>"},
@@ -270,6 +303,17 @@ TEST(PassageText, HeadsEachChapterAndEscapesEveryText) {
               "<h2>Gen &lt;2&gt;</h2>\n<p><i>King &quot;James&quot; (KJV)</i></p>\n"
               "<h3>Genesis 2</h3>\n<p><sup>25</sup>&nbsp;naked &amp; not &lt;ashamed&gt;</p>\n"
               "<h3>Genesis 3</h3>\n<p><sup>1</sup>&nbsp;Now the serpent <sup>2</sup>&nbsp;And the woman</p>\n");
+    // A superscription stands apart above its verse; chapters go by the names references use.
+    Passage psalm;
+    psalm.verses = {{{"Psalms", 102, 1}, "Hear my prayer", "A Prayer of the afflicted"},
+                    {{"Psalms", 102, 2}, "Hide not thy face"},
+                    {{"Revelation of John", 4, 11}, "Thou art worthy"}};
+    EXPECT_EQ(PassageHtml({"Psalm 102", {"KJV", {"engKJV2006eb", "KJV", "KJV"}}, psalm}),
+              "<h2>Psalm 102</h2>\n<p><i>KJV (KJV)</i></p>\n"
+              "<h3>Psalm 102</h3>\n<h4><i>A Prayer of the afflicted</i></h4>\n"
+              "<p><sup>1</sup>&nbsp;Hear my prayer <sup>2</sup>&nbsp;Hide not thy face</p>\n"
+              "<h3>Revelation 4</h3>\n<p><sup>11</sup>&nbsp;Thou art worthy</p>\n");
+
     passage.shortened = true;
     EXPECT_NE(PassageHtml({"x", {"KJV", {"engKJV2006eb", "", ""}}, passage}).find("Only the first 2500 verses"),
               std::string::npos);

@@ -118,18 +118,28 @@ TEST_F(PassageProgramTest, AnswersItsVersionAndTheModulesOfTheLibrary) {
     EXPECT_EQ(Connect("System"), 0u) << "only the Verses topic is served";
 }
 
-TEST_F(PassageProgramTest, PrintsItsTranslationsWithoutServingOrAWindow) {
-    QProcess lister;
-    lister.setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        return env;
-    }());
-    lister.start(QStringLiteral(LAMPSTEP_PASSAGE), {QStringLiteral("--translations")});
-    ASSERT_TRUE(lister.waitForFinished(10000));
-    EXPECT_EQ(lister.exitCode(), 0);
-    EXPECT_EQ(lister.readAllStandardOutput().toStdString(), "KJV WEB\n");
+TEST_F(PassageProgramTest, PrintsItsTranslationsAndVersionWithoutServingOrAWindow) {
+    const struct Case {
+        const char* option;
+        std::string out;
+    } cases[] = {
+        {"--translations", "KJV WEB\n"},
+        {"--version", "lampstep-passage " LAMPSTEP_VERSION "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        QProcess lister;
+        lister.setProcessEnvironment([] {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("DISPLAY"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+            return env;
+        }());
+        lister.start(QStringLiteral(LAMPSTEP_PASSAGE), {QString::fromLatin1(c.option)});
+        ASSERT_TRUE(lister.waitForFinished(10000));
+        EXPECT_EQ(lister.exitCode(), 0);
+        EXPECT_EQ(lister.readAllStandardOutput().toStdString(), c.out);
+    }
 }
 
 TEST_F(PassageProgramTest, ShowsEachPassageInTheChosenTranslation) {

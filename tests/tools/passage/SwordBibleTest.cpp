@@ -70,6 +70,16 @@ TEST_F(SwordBibleTest, ReadsChaptersRangesAndLists) {
               "him should not perish, but have everlasting life.");
     EXPECT_EQ(bible.Read(Kjv(), "Genesis 1-3")->verses[0].text,
               "In the beginning God created the heaven and the earth.");
+    // A psalm's superscription is the verse's heading, not the start of its text.
+    for (const auto& [module, heading] : {std::pair{Kjv(), "A Psalm of David, when he fled from Absalom his son."},
+                                          std::pair{Web(), "A Psalm by David, when he fled from Absalom his son."}}) {
+        SCOPED_TRACE(module);
+        const Result<Passage> psalm = bible.Read(module, "Psalm 3:1-2");
+        ASSERT_TRUE(psalm) << psalm.Error().Message();
+        EXPECT_EQ(psalm->verses[0].heading, heading);
+        EXPECT_EQ(psalm->verses[0].text.find("Absalom"), std::string::npos) << psalm->verses[0].text;
+        EXPECT_EQ(psalm->verses[1].heading, "");
+    }
     // The WEB's notes are taken out without joining the words around them.
     EXPECT_EQ(bible.Read(Web(), "Genesis 1:1")->verses[0].text,
               "In the beginning, God created the heavens and the earth.");
