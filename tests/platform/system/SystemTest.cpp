@@ -40,6 +40,7 @@ TEST(DosPattern, MatchesLikeDos) {
         {".lsp", "*.LSP", true},        {"a.b.lsp", "*.LSP", true},    {"x.lsr", "*.LS?", true},
         {"x.ls", "*.LS?", false},       {"readme", "*.*", true},       {"a.txt", "*.*", true},
         {"\xe9.LSP", "*.lsp", true},    {"abc", "a*c*", true},         {"ab", "a*c", false},
+        {"", "*.LSP", false},           {"anything", "*", true},       {"ab.lsp", "*B.LSP", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
