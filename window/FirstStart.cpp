@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 #include "engine/Settings.h"
 #include "engine/SettingsStore.h"
@@ -54,12 +55,12 @@ std::vector<ProfileKey> FirstStartSettings(int screenWidth, int screenHeight,
 
 std::vector<ProfileKey> FirstStartFontSizes(const std::vector<std::string>& fileNames) {
     std::vector<ProfileKey> keys;
+    std::unordered_set<std::string> known;  // a package both on and off gets one key
     for (const std::string& name : fileNames) {
         const std::size_t dot = name.rfind('.');
         if (dot == std::string::npos || dot == 0) continue;
-        const std::string key = FontSizeKey(LowerCaseName(name.substr(0, dot)) + ".lsp");
-        const bool known = std::any_of(keys.begin(), keys.end(), [&](const ProfileKey& k) { return k.key == key; });
-        if (!known) keys.push_back({key, std::to_string(kFirstStartFontSize)});
+        std::string key = FontSizeKey(LowerCaseName(name.substr(0, dot)) + ".lsp");
+        if (known.insert(key).second) keys.push_back({std::move(key), std::to_string(kFirstStartFontSize)});
     }
     return keys;
 }
