@@ -1,7 +1,6 @@
 #include "window/DayPainter.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 #include <string>
 
@@ -22,23 +21,21 @@ std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-DayLayout::DayLayout(DeviceContext& dc, int clientRight, bool justifyText)
-    : dc_(dc), right_(clientRight), justifyText_(justifyText) {}
-
-void DayLayout::SetBottom() {
-    layoutBottom_ = static_cast<std::int16_t>(std::clamp<int>(
-        top_, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-}
+DayLayout::DayLayout(DeviceContext& dc, int clientRight, bool justifyText, PaintClip clip)
+    : dc_(dc), right_(clientRight), justifyText_(justifyText), clip_(clip) {}
 
 void DayLayout::Skip(int pixels) {
     top_ += pixels;
-    SetBottom();
+    layoutBottom_ = top_;
 }
 
 void DayLayout::DrawLines(std::string_view text, Align mode) {
     text = UpToNul(text);
     const int fillLimit = right_ - kFillMargins;
-    const auto widthOf = [this](std::string_view part) { return LOWORD(dc_.GetTextExtent(part)); };
+    // Widths add up (the context neither kerns nor joins), so a line is measured a word at a
+    // time rather than from its start for every word; the sum stops where an extent does.
+    const auto widthOf = [this](std::string_view part) { return static_cast<int>(LOWORD(dc_.GetTextExtent(part))); };
+    const auto add = [](int a, int b) { return std::min(a + b, 0xFFFF); };
 
     std::size_t pos = 0;
     bool first = true;
@@ -48,46 +45,53 @@ void DayLayout::DrawLines(std::string_view text, Align mode) {
         const std::size_t start = SkipBlanks(text, pos);
         std::size_t end = start;
         std::size_t lastWord = start;
+        std::size_t blanksFrom = start;
         int gaps = 0;
         int width = 0;
+        int widthBefore = 0;  // of the line up to the blanks before the last word
         do {
+            widthBefore = width;
+            blanksFrom = end;
             while (end < text.size() && text[end] == kBlank) {
                 ++end;
                 ++gaps;
             }
             lastWord = end;
             while (end < text.size() && text[end] != kBlank) ++end;
-            width = widthOf(text.substr(start, end - start));
+            width = add(width, widthOf(text.substr(blanksFrom, end - blanksFrom)));
         } while (end < text.size() && width < fillLimit);
 
+        int w = width;
         if (width > fillLimit && gaps > 0) {
             end = lastWord - 1;  // drop the blank before the word that did not fit
             --gaps;
+            w = add(widthBefore, widthOf(text.substr(blanksFrom, end - blanksFrom)));
         }
         const std::string_view line = text.substr(start, end - start);
-        const int w = widthOf(line);
-        const bool lastLine = SkipBlanks(text, end) >= text.size();
-
-        int x = left_ + kTextMargin;
-        switch (mode) {
-            case Align::AlignCentre:
-                x = (right_ - w) / 2;
-                break;
-            case Align::AlignRight:
-                x = right_ - kTextMargin - w;
-                break;
-            case Align::AlignLeft:
-                if (justifyText_ && gaps > 0 && !lastLine) {
-                    dc_.SetTextJustification(right_ - left_ - kFillMargins - w, gaps);
-                }
-                break;
+        const int height = HIWORD(dc_.GetTextExtent(text.substr(start, 1)));
+        if (MeetsClip(top_, height)) {
+            const bool lastLine = SkipBlanks(text, end) >= text.size();
+            int x = left_ + kTextMargin;
+            switch (mode) {
+                case Align::AlignCentre:
+                    x = (right_ - w) / 2;
+                    break;
+                case Align::AlignRight:
+                    x = right_ - kTextMargin - w;
+                    break;
+                case Align::AlignLeft:
+                    if (justifyText_ && gaps > 0 && !lastLine) {
+                        dc_.SetTextJustification(right_ - left_ - kFillMargins - w, gaps);
+                    }
+                    break;
+            }
+            dc_.TextOut(x, top_, line);
+            dc_.SetTextJustification(0, 1);
         }
-        dc_.TextOut(x, top_, line);
-        dc_.SetTextJustification(0, 1);
-        top_ += HIWORD(dc_.GetTextExtent(text.substr(start, 1)));
+        top_ += height;
         pos = end;
     }
-    SetBottom();
+    layoutBottom_ = top_;
 }
 
 void DayLayout::DrawChain(const TextChain& chain, Align mode) {
@@ -110,9 +114,9 @@ LOGFONT PackageFontRequest(const PackageEntry& entry) {
     return request;
 }
 
-std::int16_t PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options,
-                      int clientRight) {
-    DayLayout layout(dc, clientRight, options.JustifyText);
+int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options, int clientRight,
+             PaintClip clip) {
+    DayLayout layout(dc, clientRight, options.JustifyText, clip);
     for (std::size_t i = 0; i < day.size(); ++i) {
         const PackageEntry& entry = day[i];
         dc.SetBkMode(TRANSPARENT);
@@ -163,8 +167,12 @@ std::int16_t PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOp
     return layout.LayoutBottom();
 }
 
-int VerticalScrollRange(int layoutBottom, int windowHeight) {
-    return std::clamp((layoutBottom - windowHeight) / kScrollUnit, 0, kScrollRangeMax);
+VerticalScroll VerticalScrollRange(int layoutBottom, int windowHeight) {
+    const long long overhang = static_cast<long long>(layoutBottom) - windowHeight;
+    if (overhang / kScrollUnit <= kScrollRangeMax) return {kScrollUnit, static_cast<int>(std::max(0LL, overhang / kScrollUnit))};
+    // Rounded up, so that the last unit reaches the end rather than stopping short of it.
+    const long long unit = (overhang + kScrollRangeMax - 1) / kScrollRangeMax;
+    return {static_cast<int>(unit), static_cast<int>((overhang + unit - 1) / unit)};
 }
 
 }  // namespace lampstep

@@ -7,6 +7,7 @@
 #include "platform/DeviceContext.h"
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace lampstep {
@@ -31,11 +32,18 @@ struct PaintOptions {
     bool ShowAnswers = false;
 };
 
+// The band of document y that needs drawing: lines wholly outside it are laid out but not
+// drawn. The whole document by default.
+struct PaintClip {
+    int top = std::numeric_limits<int>::min() / 2;
+    int bottom = std::numeric_limits<int>::max() / 2;
+};
+
 // The running state of one paint: the client's edges, the y of the next line and the
 // bottom of what has been laid out so far.
 class DayLayout {
 public:
-    DayLayout(DeviceContext& dc, int clientRight, bool justifyText);
+    DayLayout(DeviceContext& dc, int clientRight, bool justifyText, PaintClip clip = {});
 
     // One paragraph from the running y down; always at least one line. Only the blank
     // separates words.
@@ -46,31 +54,41 @@ public:
     void Skip(int pixels);
 
     int Top() const { return top_; }
-    // 16 bits, as the scroll range arithmetic expects; saturates rather than wrapping.
-    std::int16_t LayoutBottom() const { return layoutBottom_; }
+    // The y below what has been laid out; as wide as an int, so that every package of a long
+    // day can be scrolled to.
+    int LayoutBottom() const { return layoutBottom_; }
 
 private:
-    void SetBottom();
+    // Whether a line at y of that height shows in the clip. A glyph may reach a little past
+    // its cell, so a line within one line's height of the clip is drawn too.
+    bool MeetsClip(int y, int height) const { return y + 2 * height > clip_.top && y - height < clip_.bottom; }
 
     DeviceContext& dc_;
     int left_ = 0;
     int right_;
     int top_ = 0;
-    std::int16_t layoutBottom_ = 0;
+    int layoutBottom_ = 0;
     bool justifyText_;
+    PaintClip clip_;
 };
 
 // The font request of a package: its face (cut to the request's field) and its size as the
 // cell height in pixels.
 LOGFONT PackageFontRequest(const PackageEntry& entry);
 
-// Lays out and draws the whole day in document coordinates from y = 0; `clientRight` is the
-// client width. Returns LayoutBottom.
-std::int16_t PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options,
-                      int clientRight);
+// Lays out the whole day in document coordinates from y = 0 and draws the lines that meet the
+// clip; `clientRight` is the client width. Returns LayoutBottom.
+int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options, int clientRight,
+             PaintClip clip = {});
 
-// The vertical scroll range for a layout in a window of the given height, in scroll units,
-// clamped as the scroller clamps it (0 when the text fits).
-int VerticalScrollRange(int layoutBottom, int windowHeight);
+// The vertical scroll range for a layout in a window of the given height: 4 pixels a unit, the
+// overhang divided and truncated, 0 when the text fits. The scroller counts to 32767 units, so a
+// longer overhang takes larger units, as few pixels each as reach its end.
+struct VerticalScroll {
+    int unit = kScrollUnit;
+    int range = 0;
+    bool operator==(const VerticalScroll&) const = default;
+};
+VerticalScroll VerticalScrollRange(int layoutBottom, int windowHeight);
 
 }  // namespace lampstep

@@ -152,14 +152,15 @@ TEST(DrawChain, JoinsTheNodesWithNothingBetween) {
     EXPECT_EQ(Lines(dc), expected);
 }
 
-TEST(DayLayout, LayoutBottomSaturatesInsteadOfWrapping) {
+// A long day reaches past 16 bits of pixels; its bottom does too, so that it can be scrolled to.
+TEST(DayLayout, LayoutBottomGoesPastSixteenBits) {
     FakeDeviceContext dc;
     dc.SelectObject(dc.CreateFont(FontOfHeight(30000)));
     DayLayout layout(dc, kRight, true);
     layout.DrawLines("a", Align::AlignLeft);
     layout.DrawLines("b", Align::AlignLeft);
-    EXPECT_EQ(layout.Top(), 60000);
-    EXPECT_EQ(layout.LayoutBottom(), 32767);
+    layout.Skip(10);
+    EXPECT_EQ(layout.LayoutBottom(), 60010);
     EXPECT_EQ(dc.drawn.back().y, 30000);
 }
 
@@ -353,22 +354,32 @@ TEST(PaintDay, AnEmptyDayDrawsNothing) {
     options.BlankLines = true;
     EXPECT_EQ(PaintDay(dc, {}, options, kRight), 0);
     EXPECT_TRUE(dc.drawn.empty());
-    EXPECT_EQ(VerticalScrollRange(0, 300), 0);
+    EXPECT_EQ(VerticalScrollRange(0, 300), (VerticalScroll{4, 0}));
 }
 
-TEST(VerticalScrollRange, IsTheOverhangInUnitsOfFourTruncatedAndClamped) {
+// Units of four pixels while the scroller's 32767 units reach the end; beyond, the fewest
+// pixels a unit that do, the last unit reaching past the end rather than short of it.
+TEST(VerticalScrollRange, IsTheOverhangInUnitsOfFourTruncatedUntilLargerUnitsAreNeeded) {
     struct Case {
         int bottom;
         int height;
-        int range;
+        VerticalScroll scroll;
     };
     const Case cases[] = {
-        {300, 300, 0}, {303, 300, 0}, {304, 300, 1}, {1000, 300, 175}, {1003, 300, 175},
-        {100, 300, 0},  // text shorter than the window
-        {32767, 0, 8191},
+        {300, 300, {4, 0}}, {303, 300, {4, 0}}, {304, 300, {4, 1}}, {1000, 300, {4, 175}}, {1003, 300, {4, 175}},
+        {100, 300, {4, 0}},  // text shorter than the window
+        {32767, 0, {4, 8191}},
+        {131071 + 640, 640, {4, 32767}},       // the most that units of four reach
+        {131072 + 640, 640, {5, 26215}},       // one pixel more: 5 x 26215 = 131075
+        {163835 + 640, 640, {5, 32767}},
+        {163836 + 640, 640, {6, 27306}},
+        {2000000000, 0, {61038, 32767}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(VerticalScrollRange(c.bottom, c.height), c.range) << c.bottom << " " << c.height;
+        const VerticalScroll scroll = VerticalScrollRange(c.bottom, c.height);
+        EXPECT_EQ(scroll, c.scroll) << c.bottom << " " << c.height;
+        EXPECT_LE(scroll.range, 32767);
+        EXPECT_GE(static_cast<long long>(scroll.unit) * scroll.range + 3, static_cast<long long>(c.bottom) - c.height);
     }
 }
 
