@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <tuple>
 #include <string>
 
 namespace lampstep {
@@ -69,6 +70,7 @@ void DayLayout::DrawLines(std::string_view text, Align mode) {
         }
         const std::string_view line = text.substr(start, end - start);
         const int height = HIWORD(dc_.GetTextExtent(text.substr(start, 1)));
+        tallest_ = std::max(tallest_, height);
         if (MeetsClip(top_, height)) {
             const bool lastLine = SkipBlanks(text, end) >= text.size();
             int x = left_ + kTextMargin;
@@ -114,10 +116,80 @@ LOGFONT PackageFontRequest(const PackageEntry& entry) {
     return request;
 }
 
+namespace {
+
+bool SameLayoutInputs(const PackageEntry& a, const PackageEntry& b) {
+    if (a.TrailerKind != b.TrailerKind || a.FontSize != b.FontSize || a.Title != b.Title || a.Trailer != b.Trailer ||
+        a.FontName != b.FontName || a.Text.size() != b.Text.size())
+        return false;
+    for (std::size_t n = 0; n < a.Text.size(); ++n)
+        if (a.Text[n].text != b.Text[n].text) return false;
+    return true;
+}
+
+}  // namespace
+
+bool DayLayoutCache::Fits(const DayCollection& day, int clientRight, bool blankLines) const {
+    if (!valid_ || clientRight != clientRight_ || blankLines != blankLines_ || day.size() != day_.size()) return false;
+    for (std::size_t i = 0; i < day.size(); ++i)
+        if (!SameLayoutInputs(day[i], day_[i])) return false;
+    return true;
+}
+
+std::pair<std::size_t, std::size_t> DayLayoutCache::PackagesNear(PaintClip clip) const {
+    std::size_t first = tops_.size(), end = 0;
+    for (std::size_t i = 0; i < tops_.size(); ++i) {
+        // Every line of package i starts within [top, next top) and is at most its tallest
+        // high: the test DayLayout applies to each line, for all of them at once.
+        const int next = i + 1 < tops_.size() ? tops_[i + 1] : bottom_;
+        if (next + 2 * tallest_[i] > clip.top && tops_[i] - tallest_[i] < clip.bottom) {
+            first = std::min(first, i);
+            end = i + 1;
+        }
+    }
+    return {first, std::max(first, end)};
+}
+
+void DayLayoutCache::Begin(const DayCollection& day, int clientRight, bool blankLines) {
+    valid_ = false;
+    day_ = day;
+    clientRight_ = clientRight;
+    blankLines_ = blankLines;
+    tops_.clear();
+    tallest_.clear();
+}
+
+void DayLayoutCache::Package(int top, int tallest) {
+    tops_.push_back(top);
+    tallest_.push_back(tallest);
+}
+
+void DayLayoutCache::Finish(int bottom) {
+    bottom_ = bottom;
+    valid_ = tops_.size() == day_.size();
+}
+
 int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options, int clientRight,
-             PaintClip clip) {
+             PaintClip clip, DayLayoutCache* cache) {
     DayLayout layout(dc, clientRight, options.JustifyText, clip);
-    for (std::size_t i = 0; i < day.size(); ++i) {
+    const bool cached = cache != nullptr && cache->Fits(day, clientRight, options.BlankLines);
+    std::size_t first = 0, end = day.size();
+    if (cached) {
+        std::tie(first, end) = cache->PackagesNear(clip);
+        if (first < end) {
+            layout.MoveTo(cache->Top(first));
+            // The font the package before left selected, which a "Greek Text" title uses.
+            if (first > 0) {
+                LOGFONT before = PackageFontRequest(day[first - 1]);
+                before.lfItalic = day[first - 1].TrailerKind == kTrailerItalic ? 1 : 0;
+                dc.SelectObject(dc.CreateFont(before));
+            }
+        }
+    } else if (cache != nullptr) {
+        cache->Begin(day, clientRight, options.BlankLines);
+    }
+    for (std::size_t i = first; i < end; ++i) {
+        const int packageTop = layout.Top();
         const PackageEntry& entry = day[i];
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(kTitleColour);
@@ -163,7 +235,11 @@ int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& op
             layout.Skip(gap);
         }
         // The context keeps the selected font alive until the next selection.
+        const int tallest = layout.TakeTallest();
+        if (cache != nullptr && !cached) cache->Package(packageTop, tallest);
     }
+    if (cached) return cache->Bottom();
+    if (cache != nullptr) cache->Finish(layout.LayoutBottom());
     return layout.LayoutBottom();
 }
 

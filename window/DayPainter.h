@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lampstep {
 
@@ -54,6 +56,10 @@ public:
     void Skip(int pixels);
 
     int Top() const { return top_; }
+    // Starts laying out at y, as a paint that skips what lies above its clip does.
+    void MoveTo(int y) { top_ = layoutBottom_ = y; }
+    // The tallest line laid out since the last call.
+    int TakeTallest() { return std::exchange(tallest_, 0); }
     // The y below what has been laid out; as wide as an int, so that every package of a long
     // day can be scrolled to.
     int LayoutBottom() const { return layoutBottom_; }
@@ -68,8 +74,37 @@ private:
     int right_;
     int top_ = 0;
     int layoutBottom_ = 0;
+    int tallest_ = 0;
     bool justifyText_;
     PaintClip clip_;
+};
+
+// What a paint that laid out the whole day learnt of it: where each package began. A later
+// paint of the same day at the same width, scrolling for one, then lays out only the packages
+// near its clip. Before use the day is compared with the one laid out, every text and font of
+// it, so a day changed in any way is laid out whole again.
+class DayLayoutCache {
+public:
+    void Clear() { valid_ = false; }
+
+    bool Fits(const DayCollection& day, int clientRight, bool blankLines) const;
+    // The packages [first, end) that may have lines near the clip.
+    std::pair<std::size_t, std::size_t> PackagesNear(PaintClip clip) const;
+    int Top(std::size_t package) const { return tops_[package]; }
+    int Bottom() const { return bottom_; }
+
+    void Begin(const DayCollection& day, int clientRight, bool blankLines);
+    void Package(int top, int tallest);
+    void Finish(int bottom);
+
+private:
+    DayCollection day_;
+    std::vector<int> tops_;
+    std::vector<int> tallest_;
+    int clientRight_ = 0;
+    bool blankLines_ = false;
+    int bottom_ = 0;
+    bool valid_ = false;
 };
 
 // The font request of a package: its face (cut to the request's field) and its size as the
@@ -77,9 +112,10 @@ private:
 LOGFONT PackageFontRequest(const PackageEntry& entry);
 
 // Lays out the whole day in document coordinates from y = 0 and draws the lines that meet the
-// clip; `clientRight` is the client width. Returns LayoutBottom.
+// clip; `clientRight` is the client width. Returns LayoutBottom. With a cache that fits the day,
+// only the packages near the clip are laid out; without, the cache learns the layout.
 int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options, int clientRight,
-             PaintClip clip = {});
+             PaintClip clip = {}, DayLayoutCache* cache = nullptr);
 
 // The vertical scroll range for a layout in a window of the given height: 4 pixels a unit, the
 // overhang divided and truncated, 0 when the text fits. The scroller counts to 32767 units, so a

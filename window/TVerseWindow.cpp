@@ -107,7 +107,10 @@ void TVerseWindow::Paint(DeviceContext& dc, bool /*erase*/, TRect& rect) {
     rect = GetClientRect();
     const PaintOptions options{state_.settings.JustifyText != 0, state_.settings.BlankLines != 0,
                                state_.ShowAnswers != 0};
-    layoutBottom_ = PaintDay(dc, state_.collection, options, rect.right, clip);
+    // A re-layout request or a new size lays the day out whole again; other paints, such as
+    // scrolling's, lay out only what they show.
+    if (scrollRangeStale_) layoutCache_.Clear();
+    layoutBottom_ = PaintDay(dc, state_.collection, options, rect.right, clip, &layoutCache_);
     if (scrollRangeStale_) {
         scrollRangeStale_ = false;
         if (TScroller* scroller = GetScroller()) {

@@ -9,6 +9,7 @@
 #include "concordance/DdeConversationSlot.h"
 #include "engine/ReadingState.h"
 #include "platform/Window.h"
+#include "window/DayPainter.h"
 
 namespace lampstep {
 
@@ -73,6 +74,7 @@ private:
     TLSApp& app_;
     DdeConversationSlot slot_;
     int layoutBottom_ = 0;
+    DayLayoutCache layoutCache_;
     bool scrollRangeStale_ = true;
     int windowHeight_ = 0;  // recorded at each WM_SIZE of the restored type
 };

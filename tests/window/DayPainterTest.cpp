@@ -348,6 +348,77 @@ TEST(PaintDay, BlankLinesPutGapsBetweenPackagesButNotAfterTheLast) {
     }
 }
 
+// Lines are laid out whatever the clip, so the bottom and every line's place stay as they are;
+// drawn are exactly the lines within a line's height of the clip.
+TEST(PaintDay, DrawsOnlyTheLinesNearTheClip) {
+    DayCollection day;
+    for (int p = 0; p < 6; ++p) day.push_back(Package("Title", "aaaa bbbb cccc dddd eeee ffff", '-', "Ref", "Face", 10 + p));
+    FakeDeviceContext whole;
+    const int bottom = PaintDay(whole, day, {}, kRight);
+    const struct {
+        int top;
+        int bottom;
+    } clips[] = {{0, 40}, {95, 96}, {100, 250}, {bottom - 10, bottom + 100}, {-50, -1}, {bottom + 40, bottom + 90}};
+    for (const auto& clip : clips) {
+        SCOPED_TRACE(std::to_string(clip.top) + ".." + std::to_string(clip.bottom));
+        FakeDeviceContext dc;
+        EXPECT_EQ(PaintDay(dc, day, {}, kRight, {clip.top, clip.bottom}), bottom);
+        std::vector<Line> expected;
+        for (const DrawnText& d : whole.drawn) {
+            const int h = d.font.lfHeight;
+            if (d.y + 2 * h > clip.top && d.y - h < clip.bottom) expected.push_back(Line{d.x, d.y, d.text, d.justifyExtra, d.justifyCount});
+        }
+        EXPECT_EQ(Lines(dc), expected);
+    }
+}
+
+// A paint that follows one of the whole day lays out only the packages near its clip, and draws
+// what a paint laying out everything draws; a day changed in any way is laid out whole again.
+TEST(PaintDay, CachedLayoutDrawsWhatAWholeLayoutDraws) {
+    DayCollection day;
+    for (int p = 0; p < 8; ++p) day.push_back(Package("Title", "aaaa bbbb cccc dddd eeee ffff gg", "-~\\|"[p % 4], "Ref", "Face", 10 + p));
+    day[6].Title = std::string(kGreekTextTitle);  // after an italic trailer: its title in that font
+    PaintOptions options;
+    options.BlankLines = true;
+    DayLayoutCache cache;
+    FakeDeviceContext learning;
+    const int bottom = PaintDay(learning, day, options, kRight, {}, &cache);
+    const auto uncached = [&](PaintClip clip) {
+        FakeDeviceContext dc;
+        PaintDay(dc, day, options, kRight, clip);
+        return dc;
+    };
+    const struct {
+        int top;
+        int bottom;
+    } clips[] = {{0, 40}, {150, 151}, {300, 360}, {bottom - 10, bottom + 100}, {-50, -1}, {bottom + 40, bottom + 90},
+                 // The Greek package first: its title, in the italic font before it, still sets
+                 // where its text goes.
+                 {cache.Top(6) + 30, cache.Top(6) + 31}};
+    for (const auto& clip : clips) {
+        SCOPED_TRACE(std::to_string(clip.top) + ".." + std::to_string(clip.bottom));
+        FakeDeviceContext dc;
+        EXPECT_EQ(PaintDay(dc, day, options, kRight, {clip.top, clip.bottom}, &cache), bottom);
+        const FakeDeviceContext expected = uncached({clip.top, clip.bottom});
+        EXPECT_EQ(Lines(dc), Lines(expected));
+        for (std::size_t i = 0; i < dc.drawn.size() && i < expected.drawn.size(); ++i)
+            EXPECT_EQ(dc.drawn[i].font.lfItalic, expected.drawn[i].font.lfItalic) << dc.drawn[i].text;
+        EXPECT_LT(dc.created.size(), expected.created.size()) << "packages far from the clip are not laid out";
+    }
+
+    // The same lengths, other words: the cache no longer fits.
+    day[0].Text[0].text = "aaaaaaaaaaaaaaaaaaaa bbbb cccc dddd e";
+    day[0].Text[0].text.resize(32, 'x');
+    FakeDeviceContext changed;
+    PaintDay(changed, day, options, kRight, {0, 40}, &cache);
+    EXPECT_EQ(Lines(changed), Lines(uncached({0, 40})));
+    FakeDeviceContext narrower;
+    PaintDay(narrower, day, options, kRight - 50, {0, 40}, &cache);
+    FakeDeviceContext narrowerWhole;
+    PaintDay(narrowerWhole, day, options, kRight - 50, {0, 40});
+    EXPECT_EQ(Lines(narrower), Lines(narrowerWhole));
+}
+
 TEST(PaintDay, AnEmptyDayDrawsNothing) {
     FakeDeviceContext dc;
     PaintOptions options;

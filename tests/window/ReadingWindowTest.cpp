@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -536,6 +537,45 @@ TEST_F(ReadingWindowTest, ViewFollowsThePositionWhenTheRangeShrinksBelowIt) {
         EXPECT_LT(scroller->YRange(), range);
         expectShownAsLaidOut();
     }
+}
+
+// A day of 1000 packages is far taller than the 131,068 pixels that 32767 scroll units of four
+// pixels reach: the units grow, and the last package can be scrolled into view.
+TEST_F(ReadingWindowTest, TheLastPackageOfALongDayCanBeScrolledIntoView) {
+    std::string text;
+    for (int i = 0; i < 120; ++i) text += "word ";
+    AddPackage("A0000.LSP", "Package", text);
+    for (int p = 1; p < 999; ++p) {
+        char name[16];
+        std::snprintf(name, sizeof name, "A%04d.LSP", p);
+        fs::create_hard_link(state_.packageDir / "A0000.LSP", state_.packageDir / name);
+    }
+    AddPackage("ZZZZ.LSP", "The last package", "Its text");
+    SetKey("cx", "300");
+    SetKey("cy", "200");
+    Start();
+    harness_.RunPending();
+    TVerseWindow& verse = Verse();
+    ASSERT_EQ(state_.collection.size(), 1000u);
+    ASSERT_EQ(state_.collection.back().Title, "The last package");
+    TScroller* scroller = verse.GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    const TRect client = verse.GetClientRect();
+    ASSERT_GT(verse.LayoutBottom(), 131068 + client.Height());
+    EXPECT_GT(scroller->YUnit(), 4);
+
+    verse.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    harness_.RunPending();
+    // The view reaches the day's end, and the last package's two lines show at its foot.
+    const long viewTop = scroller->YPos() * scroller->YUnit();
+    EXPECT_GE(viewTop + client.Height(), verse.LayoutBottom());
+    const int lastLines = 2 * 10;  // title and text, in cells of the default 10 pixels
+    const int lastTop = verse.LayoutBottom() - lastLines - static_cast<int>(viewTop);
+    ASSERT_GE(lastTop, 0);
+    const QImage shown = Shown(verse);
+    EXPECT_TRUE(HasTextIn(shown, TRect{0, lastTop, client.right, lastTop + 10})) << "title";
+    EXPECT_TRUE(HasTextIn(shown, TRect{0, lastTop + 10, client.right, lastTop + 20})) << "text";
+    EXPECT_FALSE(HasTextIn(shown, TRect{0, lastTop + 20, client.right, client.bottom})) << "nothing below";
 }
 
 TEST_F(ReadingWindowTest, CalendarAndViewerOpenOnceComeForwardAndCloseWithTheWindow) {
