@@ -144,6 +144,21 @@ ChunkRead ReadChunk(PackageFile& file, std::uint64_t& pos, std::string& text) {
 
 // Removes bytes 0x01 to 0x1F and, for a kind-1 package, translates from code page 437.
 void CleanText(std::string& text, bool oem) {
+    // Most texts hold nothing to change: that is found out eight bytes at a time. The text is
+    // cut at its first NUL already, so a byte below 0x20 is one to remove.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::uint64_t found = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        found |= ((w - 0x20 * kOnes) & ~w & kHighs) | (oem ? w & kHighs : 0);
+    }
+    for (; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        found |= (byte >= 0x01 && byte <= 0x1F) || (oem && byte >= 0x80);
+    }
+    if (found == 0) return;
     auto out = text.begin();
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);

@@ -129,9 +129,9 @@ bool SameLayoutInputs(const PackageEntry& a, const PackageEntry& b) {
 
 }  // namespace
 
-bool DayLayoutCache::Fits(const DayCollection& day, int clientRight, bool blankLines) const {
+bool DayLayoutCache::Fits(const DayCollection& day, std::size_t end, int clientRight, bool blankLines) const {
     if (!valid_ || clientRight != clientRight_ || blankLines != blankLines_ || day.size() != day_.size()) return false;
-    for (std::size_t i = 0; i < day.size(); ++i)
+    for (std::size_t i = 0; i < end; ++i)
         if (!SameLayoutInputs(day[i], day_[i])) return false;
     return true;
 }
@@ -172,10 +172,17 @@ void DayLayoutCache::Finish(int bottom) {
 int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options, int clientRight,
              PaintClip clip, DayLayoutCache* cache) {
     DayLayout layout(dc, clientRight, options.JustifyText, clip);
-    const bool cached = cache != nullptr && cache->Fits(day, clientRight, options.BlankLines);
     std::size_t first = 0, end = day.size();
-    if (cached) {
+    bool cached = false;
+    if (cache != nullptr && cache->Fits(day, 0, clientRight, options.BlankLines)) {
         std::tie(first, end) = cache->PackagesNear(clip);
+        cached = cache->Fits(day, end, clientRight, options.BlankLines);
+        if (!cached) {
+            first = 0;
+            end = day.size();
+        }
+    }
+    if (cached) {
         if (first < end) {
             layout.MoveTo(cache->Top(first));
             // The font the package before left selected, which a "Greek Text" title uses.

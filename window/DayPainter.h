@@ -81,13 +81,16 @@ private:
 
 // What a paint that laid out the whole day learnt of it: where each package began. A later
 // paint of the same day at the same width, scrolling for one, then lays out only the packages
-// near its clip. Before use the day is compared with the one laid out, every text and font of
-// it, so a day changed in any way is laid out whole again.
+// near its clip. Before use the packages down to the clip are compared with those laid out,
+// every text and font of them, so what is drawn is always what a whole layout draws; a day
+// changed in any way there is laid out whole again. The bottom given is the one of the last
+// whole layout: whoever changes the packages below the clip clears the cache.
 class DayLayoutCache {
 public:
     void Clear() { valid_ = false; }
 
-    bool Fits(const DayCollection& day, int clientRight, bool blankLines) const;
+    // Whether the packages [0, end) of day are those laid out, at this width and setting.
+    bool Fits(const DayCollection& day, std::size_t end, int clientRight, bool blankLines) const;
     // The packages [first, end) that may have lines near the clip.
     std::pair<std::size_t, std::size_t> PackagesNear(PaintClip clip) const;
     int Top(std::size_t package) const { return tops_[package]; }

@@ -97,11 +97,10 @@ const PackageFolders& Folders() {
     return folders;
 }
 
-void BM_LoadDayCollection(benchmark::State& bench) {
-    const int count = static_cast<int>(bench.range(0));
+void BM_LoadDayCollection(benchmark::State& bench, int count, int kind) {
     const FixedClock clock = FixedClock::OnDate(1997, 6, 15);
     ReadingState state;
-    state.profileDir = Folders().ProfileDir(count, static_cast<int>(bench.range(1)));
+    state.profileDir = Folders().ProfileDir(count, kind);
     state.packageDir = Folders().PackageDir(count);
     state.clock = &clock;
     BuildDateCaption(state);
@@ -110,7 +109,7 @@ void BM_LoadDayCollection(benchmark::State& bench) {
         benchmark::DoNotOptimize(state.collection.data());
     }
     if (state.collection.size() != static_cast<std::size_t>(count)) bench.SkipWithError("not every package loaded");
-    if (bench.range(1) == kFirstStart && state.collection.back().FontSize != 16) bench.SkipWithError("font keys not read");
+    if (kind == kFirstStart && state.collection.back().FontSize != 16) bench.SkipWithError("font keys not read");
 }
 
 std::uint32_t Le32(const unsigned char* p) {
@@ -120,15 +119,14 @@ std::uint32_t Le32(const unsigned char* p) {
 // The floor: the system calls a load cannot do without, with no work around them. One listing
 // of the folder, one read of the settings file, then per package one open, one read of the
 // header, one read of the day's chunks and one close.
-void BM_Floor(benchmark::State& bench) {
-    const int count = static_cast<int>(bench.range(0));
+void BM_Floor(benchmark::State& bench, int count, int kind) {
     const FixedClock clock = FixedClock::OnDate(1997, 6, 15);
     ReadingState state;
     state.clock = &clock;
     BuildDateCaption(state);
     const std::size_t day = static_cast<std::size_t>(DateDayIndex(state));
     const std::string dir = Folders().PackageDir(count).string();
-    const std::string ini = (Folders().ProfileDir(count, static_cast<int>(bench.range(1))) / kSettingsFile).string();
+    const std::string ini = (Folders().ProfileDir(count, kind) / kSettingsFile).string();
     std::vector<unsigned char> chunks(1 << 16);
     std::vector<char> settings(1 << 20);
     std::vector<std::string> paths;
@@ -171,14 +169,18 @@ void BM_SetFirstStartKeys(benchmark::State& bench) {
     }
 }
 
-void CountsAndKinds(benchmark::internal::Benchmark* b) {
-    for (const int kind : {kTwoKeys, kFirstStart})
-        for (const int count : kCounts) b->Args({count, kind});
+// Each load beside its floor, so that the machine's slow and quiet spells fall on both.
+void RegisterLoadsAndFloors() {
+    for (const int kind : {kTwoKeys, kFirstStart}) {
+        for (const int count : kCounts) {
+            const std::string args = "/" + std::to_string(count) + "/" + std::to_string(kind);
+            benchmark::RegisterBenchmark(("BM_LoadDayCollection" + args).c_str(), BM_LoadDayCollection, count, kind)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_Floor" + args).c_str(), BM_Floor, count, kind)->Unit(benchmark::kMillisecond);
+        }
+    }
 }
 
-// Load and floor alternate, so that the machine's slow and quiet spells fall on both.
-BENCHMARK(BM_LoadDayCollection)->Apply(CountsAndKinds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor)->Apply(CountsAndKinds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetFirstStartKeys)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration so the ratio can be printed after the table.
@@ -200,6 +202,7 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    lampstep::RegisterLoadsAndFloors();
     lampstep::Folders();
     lampstep::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

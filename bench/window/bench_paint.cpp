@@ -2,7 +2,9 @@
 // same glyph runs and backgrounds that the paint drew, recorded once and drawn again, with no
 // layout. Two cases: a day of 50 packages (about 30 KB of text) drawn whole into an 800 px wide
 // image, and a day of 1000 packages in a 480 x 640 window scrolled to its middle, where nearly
-// all of the day lies outside the window. Prints each pair and its ratio.
+// all of the day lies outside the window: scrolling's paint, which a paint of the whole day went
+// before, and the first paint after a change, which lays the whole day out. Prints each paint
+// against its floor.
 #include "platform/gdi/TDC.h"
 #include "platform/text/Windows1252.h"
 #include "window/DayPainter.h"
@@ -84,7 +86,8 @@ struct View {
     bool clipped;
 };
 
-int Paint(QImage& image, const DayCollection& day, const View& view, std::vector<DrawnRun>* record = nullptr) {
+int Paint(QImage& image, const DayCollection& day, const View& view, std::vector<DrawnRun>* record = nullptr,
+          DayLayoutCache* cache = nullptr) {
     QPainter painter(&image);
     PaintClip clip;
     if (view.clipped) {
@@ -94,7 +97,7 @@ int Paint(QImage& image, const DayCollection& day, const View& view, std::vector
     }
     TDC dc(painter);
     dc.RecordTo(record);
-    return PaintDay(dc, day, Options(), view.width, clip);
+    return PaintDay(dc, day, Options(), view.width, clip, cache);
 }
 
 // The floor: what the paint drew, drawn again the same way.
@@ -129,12 +132,15 @@ const View& WindowView() {
     return view;
 }
 
-void PaintCase(benchmark::State& state, const DayCollection& day, const View& view) {
+// With `cached`, as the window paints when it scrolls: a paint of the whole day went before.
+void PaintCase(benchmark::State& state, const DayCollection& day, const View& view, bool cached) {
     QImage image(view.width, view.height, QImage::Format_RGB32);
     image.fill(Qt::white);
+    DayLayoutCache cache;
+    if (cached) Paint(image, day, view, nullptr, &cache);
     int bottom = 0;
     for (auto _ : state) {
-        bottom = Paint(image, day, view);
+        bottom = Paint(image, day, view, nullptr, cached ? &cache : nullptr);
         benchmark::DoNotOptimize(bottom);
     }
     state.counters["layout_px"] = bottom;
@@ -153,16 +159,19 @@ void DrawCase(benchmark::State& state, const DayCollection& day, const View& vie
     state.counters["runs"] = static_cast<double>(runs.size());
 }
 
-void BM_PaintDay(benchmark::State& state) { PaintCase(state, Day(), WholeDayView()); }
+void BM_PaintDay(benchmark::State& state) { PaintCase(state, Day(), WholeDayView(), false); }
 void BM_DrawDay(benchmark::State& state) { DrawCase(state, Day(), WholeDayView()); }
-void BM_PaintWindow(benchmark::State& state) { PaintCase(state, LongDay(), WindowView()); }
+void BM_PaintWindow(benchmark::State& state) { PaintCase(state, LongDay(), WindowView(), true); }
 void BM_DrawWindow(benchmark::State& state) { DrawCase(state, LongDay(), WindowView()); }
+// The first paint after the day or the window changed: the whole day is laid out.
+void BM_PaintWindowRelayout(benchmark::State& state) { PaintCase(state, LongDay(), WindowView(), false); }
 
 // Each paint beside its floor, so that the machine's slow and quiet spells fall on both.
 BENCHMARK(BM_PaintDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWindowRelayout)->Unit(benchmark::kMillisecond);
 
 
 // Keeps each run's time per iteration so that the ratio can be printed at the end.
@@ -199,6 +208,7 @@ int main(int argc, char** argv) {
     };
     report("50 packages drawn whole at 800 px", "BM_PaintDay", "BM_DrawDay");
     report("1000 packages in a 480 x 640 window, scrolled to the middle", "BM_PaintWindow", "BM_DrawWindow");
+    report("the same, the first paint after a change (whole layout)", "BM_PaintWindowRelayout", "BM_DrawWindow");
     benchmark::Shutdown();
     return 0;
 }

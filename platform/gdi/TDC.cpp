@@ -116,6 +116,8 @@ TDC::FontState::FontState(const QFont& f, QPaintDevice* device)
     : font(f),
       metrics(f, device),
       metricsF(f, device),
+      height(metrics.height()),
+      ascent(metrics.ascent()),
       // Glyphs at the device's resolution, the one the metrics above were taken at.
       raw(device ? QRawFont::fromFont(QFont(f, device)) : QRawFont::fromFont(f)) {
     advances.fill(-1);
@@ -179,12 +181,16 @@ qreal TDC::Advance(unsigned char c) {
 
 qreal TDC::Width(std::string_view text) {
     qreal width = 0;
-    for (const char c : text) width += Advance(static_cast<unsigned char>(c));
+    const std::array<qreal, 256>& advances = font_->advances;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        width += advances[byte] >= 0 ? advances[byte] : Advance(byte);
+    }
     return width;
 }
 
 std::uint32_t TDC::GetTextExtent(std::string_view text) {
-    return PackExtent(Width(text), font_->metrics.height());
+    return PackExtent(Width(text), font_->height);
 }
 
 void TDC::SetTextJustification(int extra, int count) {
@@ -204,7 +210,7 @@ void TDC::TextOut(int x, int y, std::string_view text) {
     const int base = justify ? justifyExtra_ / justifyCount_ : 0;
     const int remainder = justify ? std::abs(justifyExtra_ % justifyCount_) : 0;
     const int step = justifyExtra_ < 0 ? -1 : 1;
-    const qreal baseline = y + font_->metrics.ascent();
+    const qreal baseline = y + font_->ascent;
     runGlyphs_.clear();
     runPositions_.clear();
     bool allGlyphs = true;
@@ -226,7 +232,7 @@ void TDC::TextOut(int x, int y, std::string_view text) {
     }
 
     if (bkMode_ == OPAQUE) {
-        const QRectF background(x, y, std::max<qreal>(0, pen - x), font_->metrics.height());
+        const QRectF background(x, y, std::max<qreal>(0, pen - x), font_->height);
         painter_.fillRect(background, ToQColor(bkColor_));
         if (recorded_) recorded_->push_back({true, background, ToQColor(bkColor_), {}});
     }

@@ -80,6 +80,8 @@ private:
         QFont font;
         QFontMetrics metrics;
         QFontMetricsF metricsF;
+        int height;  // of the character cell, asked of Qt once: every extent gives it
+        int ascent;
         // Advances by Windows-1252 byte, filled as characters turn up; negative until measured.
         std::array<qreal, 256> advances;
         // Glyphs by byte, so that a line is drawn as one glyph run at the positions measured

@@ -22,13 +22,20 @@ namespace lampstep {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
+    // By hand: every line and every lookup is trimmed, and the general search is slow for it.
+    std::size_t first = 0, last = s.size();
+    while (first < last && IsBlank(s[first])) ++first;
+    while (last > first && IsBlank(s[last - 1])) --last;
+    return s.substr(first, last - first);
+}
+
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
 }
 
 // Bytes as names compare, looked up rather than worked out: a load hashes thousands of names.
@@ -38,17 +45,19 @@ constexpr std::array<unsigned char, 256> kFold = [] {
     return table;
 }();
 
+// Windows1252EqualNoCase, by the table.
+bool FoldedEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (kFold[static_cast<unsigned char>(a[i])] != kFold[static_cast<unsigned char>(b[i])]) return false;
+    return true;
+}
+
 // FNV-1a over the folded bytes of name, continuing from seed.
 std::uint64_t FoldedHash(std::string_view name, std::uint64_t seed) {
     std::uint64_t h = 14695981039346656037ull ^ seed;
     for (const char c : name) h = (h ^ kFold[static_cast<unsigned char>(c)]) * 1099511628211ull;
     return h;
-}
-
-std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        return value.substr(1, value.size() - 2);
-    return value;
 }
 
 // One line of a profile file, classified.
@@ -275,7 +284,7 @@ std::string SetProfileValues(std::string_view contents, std::string_view section
         std::size_t operator()(std::string_view name) const { return static_cast<std::size_t>(FoldedHash(name, 0)); }
     };
     struct NoCaseEqual {
-        bool operator()(std::string_view a, std::string_view b) const { return Windows1252EqualNoCase(a, b); }
+        bool operator()(std::string_view a, std::string_view b) const { return FoldedEqual(a, b); }
     };
     // A name maps to its line: i < lines.size() in the file, lines.size() + j the j-th added.
     std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> firstLine;
@@ -337,7 +346,7 @@ std::size_t ProfileSnapshot::NameHash::operator()(const Name& name) const {
 }
 
 bool ProfileSnapshot::NameEqual::operator()(const Name& a, const Name& b) const {
-    return Windows1252EqualNoCase(a.key, b.key) && Windows1252EqualNoCase(a.section, b.section);
+    return FoldedEqual(a.key, b.key) && FoldedEqual(a.section, b.section);
 }
 
 ProfileSnapshot ProfileSnapshot::Parse(std::string_view contents) {
