@@ -238,8 +238,8 @@ void ReadDayEntry(ReadingState& state, const char* path, PackageEntry& entry, st
     const std::uint64_t end = header.Offset(static_cast<std::size_t>(d) + 1);
     file.Prefetch(pos, end > pos ? static_cast<std::size_t>(std::min<std::uint64_t>(end - pos, 1u << 16)) : kChunkMax + 1);
     TextChain& chain = entry.Text;
-    // A chunk takes at most 256 bytes, so this is the least the day needs, and mostly all.
-    chain.reserve(end > pos ? static_cast<std::size_t>(std::min<std::uint64_t>((end - pos + kChunkMax) / (kChunkMax + 1), 64)) : 1);
+    // Room for chunks of a typical length; a day of more or shorter ones grows the chain.
+    chain.reserve(end > pos ? static_cast<std::size_t>(std::min<std::uint64_t>((end - pos) / 64 + 1, 16)) : 1);
     chain.emplace_back();
     ChunkRead read = ReadChunk(file, pos, chain.back().text);
     // Each chunk moves pos on by at least its length byte, and the file's end stops the loop;

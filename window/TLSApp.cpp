@@ -34,6 +34,8 @@ TLSApp::~TLSApp() { FreeProcInstance(callbackInstance_); }
 
 void TLSApp::AskPassage(std::unique_ptr<PassageQuestion> question) { passage_ = std::move(question); }
 
+void TLSApp::PassageSettled() { passage_.reset(); }
+
 void TLSApp::InitInstance() {
     DdeInstance = 0;
     if (DdeInitialize(&DdeInstance, callbackInstance_, kConcordanceDdeFlags, 0) != 0) {

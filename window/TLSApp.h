@@ -37,7 +37,7 @@ public:
     // answer comes; null when none is open. A program still running ends with the application.
     void AskPassage(std::unique_ptr<PassageQuestion> question);
     PassageQuestion* Passage() const { return passage_.get(); }
-    void PassageSettled() { passage_.reset(); }
+    void PassageSettled();
 
 private:
     ReadingState& state_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace lampstep {
@@ -54,8 +55,26 @@ std::vector<std::string> NormalFiles(const std::filesystem::path& dir, Wanted wa
     while (const dirent* entry = ::readdir(d.get())) {
         if (wanted(std::string_view(entry->d_name)) && IsNormalFile(dir, *entry)) names.emplace_back(entry->d_name);
     }
-    std::sort(names.begin(), names.end());  // std::string compares as unsigned bytes
-    return names;
+    // In byte order, as std::string compares; by the first eight bytes as one number before
+    // anything else, which tells most names apart without a call.
+    struct Key {
+        std::uint64_t prefix;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::uint64_t prefix = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            prefix = prefix << 8 | (b < names[i].size() ? static_cast<unsigned char>(names[i][b]) : 0u);
+        keys[i] = {prefix, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : names[a.index] < names[b.index];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const Key& k : keys) sorted.push_back(std::move(names[k.index]));
+    return sorted;
 }
 
 }  // namespace

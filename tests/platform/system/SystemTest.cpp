@@ -48,6 +48,15 @@ TEST(DosPattern, MatchesLikeDos) {
     }
 }
 
+// Names alike in their first eight bytes, one the start of another, letters above 0x7F: byte
+// order all the same.
+TEST_F(TempDir, ListsLongNamesInByteOrder) {
+    const std::vector<std::string> sorted = {"a.lsp", "abcdefg.lsp", "abcdefgh.lsp", "abcdefgh1.lsp", "abcdefgh\xe9.lsp",
+                                             "abcdefgi.lsp", "abcdefg\xe9.lsp", "\xe9" "bcdefgh.lsp"};
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) Touch(*it);
+    EXPECT_EQ(ListNormalFiles(dir_, "*.lsp"), sorted);
+}
+
 TEST_F(TempDir, ListsNormalFilesInByteOrder) {
     for (const char* name : {"b.lsp", "A.LSP", "a.lsp", "Z.Lsp", ".hidden.lsp", "c.off", "\xc3\xa9.lsp"})
         Touch(name);
