@@ -91,7 +91,7 @@ std::vector<ProfileKey> StartKeys(bool firstStart, bool packagesSeeded, const st
     if (firstStart) keys = settings;
     if (!firstStart && !packagesSeeded) return keys;
     for (const ProfileKey& size : fontSizes)
-        if (firstStart || ini.Find(kSettingsSection, size.key) == nullptr) keys.push_back(size);
+        if (firstStart || !ini.Find(kSettingsSection, size.key)) keys.push_back(size);
     return keys;
 }
 
