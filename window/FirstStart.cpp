@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 #include "engine/Settings.h"
 #include "engine/SettingsStore.h"
@@ -33,13 +34,33 @@ std::optional<std::string> PassageTranslation(std::string_view listed) {
 
 }  // namespace
 
+std::vector<ProfileKey> PassageConcordanceKeys(std::string_view passageTranslations) {
+    const std::optional<std::string> translation = PassageTranslation(passageTranslations);
+    if (!translation) return {};
+    return {{kKeyConcordanceServer, kPassageProgram}, {kKeyConcordanceTranslation, *translation}};
+}
+
+PassageQuestion::PassageQuestion(std::string_view program)
+    : query_(program, {kPassageTranslationsOption}, kPassageAnswerLimit) {}
+
+bool PassageQuestion::Poll(ReadingState& state) {
+    if (!query_.Poll()) return false;
+    if (applied_ || !query_.Answer()) return true;
+    applied_ = true;
+    const std::vector<ProfileKey> keys = PassageConcordanceKeys(*query_.Answer());
+    if (keys.empty()) return true;
+    const auto file = state.SettingsFile();
+    if (ProfileSnapshot::Read(file).Find(kSettingsSection, kKeyConcordanceServer)) return true;
+    if (WritePrivateProfileStrings(kSettingsSection, keys, file)) {
+        state.settings.ConcordanceServer = keys[0].value;
+        state.settings.ConcordanceTranslation = keys[1].value;
+    }
+    return true;
+}
+
 std::vector<ProfileKey> FirstStartSettings(int screenWidth, int screenHeight,
                                            std::string_view passageTranslations) {
-    std::vector<ProfileKey> keys;
-    if (const std::optional<std::string> translation = PassageTranslation(passageTranslations)) {
-        keys.push_back({kKeyConcordanceServer, kPassageProgram});
-        keys.push_back({kKeyConcordanceTranslation, *translation});
-    }
+    std::vector<ProfileKey> keys = PassageConcordanceKeys(passageTranslations);
     const int cx = std::min(kWidth, screenWidth - 2 * kMargin);
     const int cy = std::min(kHeight, screenHeight - 2 * kMargin);
     // A screen too small for margins keeps the rule for a missing placement: the whole screen.
@@ -54,12 +75,12 @@ std::vector<ProfileKey> FirstStartSettings(int screenWidth, int screenHeight,
 
 std::vector<ProfileKey> FirstStartFontSizes(const std::vector<std::string>& fileNames) {
     std::vector<ProfileKey> keys;
+    std::unordered_set<std::string> known;  // a package both on and off gets one key
     for (const std::string& name : fileNames) {
         const std::size_t dot = name.rfind('.');
         if (dot == std::string::npos || dot == 0) continue;
-        const std::string key = FontSizeKey(LowerCaseName(name.substr(0, dot)) + ".lsp");
-        const bool known = std::any_of(keys.begin(), keys.end(), [&](const ProfileKey& k) { return k.key == key; });
-        if (!known) keys.push_back({key, std::to_string(kFirstStartFontSize)});
+        std::string key = FontSizeKey(LowerCaseName(name.substr(0, dot)) + ".lsp");
+        if (known.insert(key).second) keys.push_back({std::move(key), std::to_string(kFirstStartFontSize)});
     }
     return keys;
 }
@@ -70,7 +91,7 @@ std::vector<ProfileKey> StartKeys(bool firstStart, bool packagesSeeded, const st
     if (firstStart) keys = settings;
     if (!firstStart && !packagesSeeded) return keys;
     for (const ProfileKey& size : fontSizes)
-        if (firstStart || ini.Find(kSettingsSection, size.key) == nullptr) keys.push_back(size);
+        if (firstStart || !ini.Find(kSettingsSection, size.key)) keys.push_back(size);
     return keys;
 }
 

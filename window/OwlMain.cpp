@@ -1,7 +1,7 @@
 #include "window/OwlMain.h"
 
-#include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "dialogs/PackageFiles.h"
 #include "engine/DayCollectionLoader.h"
@@ -10,7 +10,6 @@
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
 #include "platform/system/DosDirectory.h"
-#include "platform/system/ProgramOutput.h"
 #include "window/FirstStart.h"
 #include "window/StartupCheck.h"
 #include "window/TLSApp.h"
@@ -46,11 +45,12 @@ int OwlMain(int argc, char** argv, ReadingState& state, bool packagesSeeded) {
     // cannot decline (EveryStartup has its default, on), so nothing is written on a declined start.
     if (firstStart || packagesSeeded) {
         std::vector<ProfileKey> settings;
+        // Asked now and answered while the window shows: lampstep-passage's start-up takes its
+        // SWORD library's time, up to the limit.
+        std::unique_ptr<PassageQuestion> passage;
         if (firstStart) {
-            // Nothing when lampstep-passage is not installed or does not answer in time.
-            const std::string translations =
-                ProgramOutput(kPassageProgram, {kPassageTranslationsOption}, std::chrono::seconds(5)).value_or("");
-            settings = FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), translations);
+            passage = std::make_unique<PassageQuestion>();
+            settings = FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         }
         const std::filesystem::path folder = state.packageDir.empty() ? "." : state.packageDir;
         std::vector<std::string> packages = ListNormalFiles(folder, kPackagePattern);
@@ -60,6 +60,7 @@ int OwlMain(int argc, char** argv, ReadingState& state, bool packagesSeeded) {
         // In one piece: a file cut short by the session's end would pass for the user's own.
         if (!keys.empty()) WritePrivateProfileStrings(kSettingsSection, keys, state.SettingsFile());
         LoadSettings(state);
+        app.AskPassage(std::move(passage));
     }
     return app.Run();
 }

@@ -29,6 +29,7 @@
 #include "window/CommandEnablers.h"
 #include "window/CopyText.h"
 #include "window/DayPainter.h"
+#include "window/FirstStart.h"
 #include "window/KeyScrolling.h"
 #include "window/ReadingText.h"
 #include "window/ModelessPlacement.h"
@@ -92,6 +93,8 @@ void TVerseWindow::SetupWindow() {
                    "No Windows Timers Available", MB_OK | MB_ICONEXCLAMATION);
     }
     TLSApp::SetCallbackWindow(this);
+    // Without a timer of its own the question is looked at with the day's.
+    if (app_.Passage() != nullptr) SetTimer(kPassageTimerId, kPassageTimerMs);
 }
 
 void TVerseWindow::CleanupWindow() {
@@ -104,6 +107,7 @@ void TVerseWindow::CleanupWindow() {
 
     FreeDayCollection(state_.collection);
     KillTimer(kDayTimerId);
+    KillTimer(kPassageTimerId);
     if (state_.CalendarOpen && calendar != nullptr) calendar->Destroy(IDCANCEL);
     if (state_.ReferencesOpen && references != nullptr) references->Destroy(IDCANCEL);
     DisconnectServer();
@@ -112,14 +116,28 @@ void TVerseWindow::CleanupWindow() {
 }
 
 void TVerseWindow::Paint(DeviceContext& dc, bool /*erase*/, TRect& rect) {
+    // The rectangle given is what needs painting; the layout takes the whole client area.
+    const PaintClip clip{rect.top, rect.bottom};
     rect = GetClientRect();
     const PaintOptions options{state_.settings.JustifyText != 0, state_.settings.BlankLines != 0,
                                state_.ShowAnswers != 0};
-    layoutBottom_ = PaintDay(dc, state_.collection, options, rect.right);
+    // A re-layout request or a new size lays the day out whole again; other paints, such as
+    // scrolling's, lay out only what they show.
+    if (scrollRangeStale_) layoutCache_.Clear();
+    layoutBottom_ = PaintDay(dc, state_.collection, options, rect.right, clip, &layoutCache_);
     if (scrollRangeStale_) {
         scrollRangeStale_ = false;
         if (TScroller* scroller = GetScroller()) {
-            scroller->SetRange(0, VerticalScrollRange(layoutBottom_, windowHeight_));
+            const VerticalScroll scroll = VerticalScrollRange(layoutBottom_, windowHeight_);
+            if (scroll.unit != scroller->YUnit()) {
+                // The view stays on the same text when the unit changes under it.
+                const long pixels = scroller->YPos() * scroller->YUnit();
+                scroller->SetUnits(0, scroll.unit);
+                scroller->SetRange(0, scroll.range);
+                scroller->ScrollTo(0, pixels / scroll.unit);
+            } else {
+                scroller->SetRange(0, scroll.range);
+            }
         }
     }
 }
@@ -309,7 +327,16 @@ void TVerseWindow::EvSize(UINT sizeType, TSize /*size*/) {
     scrollRangeStale_ = true;
 }
 
-void TVerseWindow::EvTimer(UINT /*timerId*/) {
+void TVerseWindow::PollPassage() {
+    PassageQuestion* passage = app_.Passage();
+    if (passage == nullptr || !passage->Poll(state_)) return;
+    KillTimer(kPassageTimerId);
+    app_.PassageSettled();
+}
+
+void TVerseWindow::EvTimer(UINT timerId) {
+    PollPassage();
+    if (timerId == kPassageTimerId) return;
     const std::string previous = state_.DateCaption;
     BuildDateCaption(state_);
     if (state_.DateCaption == previous) return;

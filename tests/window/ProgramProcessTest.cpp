@@ -301,9 +301,34 @@ TEST(FirstStart, NamesLampstepPassageWhenItHasTranslations) {
         ASSERT_EQ(sword.Problem(), "");
         FirstStartRun run(c.path);
         ASSERT_TRUE(run.Written()) << run.Errors();
+        // The answer comes while the window shows.
+        if (std::string(c.server) != "<missing>") WaitUntil([&] { return run.Key("ConcordanceServer") != "<missing>"; });
         EXPECT_EQ(run.Key("ConcordanceServer"), c.server);
         EXPECT_EQ(run.Key("ConcordanceTranslation"), c.translation);
     }
+}
+
+// The first window does not wait for lampstep-passage, which may take seconds to start: the
+// first settings, the window's placement among them, are written before it answers, and its
+// answer is written when it comes.
+TEST(FirstStart, ShowsTheWindowWithoutWaitingForLampstepPassage) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const fs::path folder = bin.path().toStdString();
+    const fs::path release = folder / "release";
+    {
+        std::ofstream script(folder / "lampstep-passage");
+        script << "#!/bin/sh\nwhile [ ! -e '" << release.string() << "' ]; do sleep 0.01; done\necho KJV\n";
+    }
+    fs::permissions(folder / "lampstep-passage", fs::perms::owner_all);
+    FirstStartRun run(folder.string() + ":/usr/bin:/bin");
+    ASSERT_TRUE(run.Written()) << run.Errors();
+    EXPECT_EQ(run.Key("ConcordanceServer"), "<missing>") << "not answered yet";
+    std::ofstream(release) << "";
+    EXPECT_TRUE(WaitUntil([&] { return run.Key("ConcordanceServer") != "<missing>"; }));
+    EXPECT_EQ(run.Key("ConcordanceServer"), "lampstep-passage");
+    EXPECT_EQ(run.Key("ConcordanceTranslation"), "KJV");
+    EXPECT_EQ(run.End(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,7 @@
 #include "resources/ids/PackageSettings.h"
 #include "resources/ids/PlanStartDate.h"
 #include "resources/ids/ProgramSettings.h"
+#include "window/FirstStart.h"
 #include "window/OwlMain.h"
 #include "window/TLSApp.h"
 #include "window/TVerseWindow.h"
@@ -127,11 +131,13 @@ protected:
         return GetPrivateProfileString(kSettingsSection, key, "<missing>", 100, state_.SettingsFile());
     }
 
-    // Starts as the program's entry does, up to the shown main window.
-    void Start() {
+    // Starts as the program's entry does, up to the shown main window; on a first start with
+    // the question to lampstep-passage given.
+    void Start(std::unique_ptr<PassageQuestion> passage = nullptr) {
         BuildDateCaption(state_);
         LoadSettings(state_);
         app_ = std::make_unique<TLSApp>(state_);
+        app_->AskPassage(std::move(passage));
         app_->InitInstance();
         harness_.RunPending();
         ASSERT_NE(Frame(), nullptr);
@@ -544,6 +550,61 @@ bool HasTextIn(const QImage& image, const TRect& area) {
     return false;
 }
 
+// A first start does not wait for lampstep-passage: the window is up and working while the
+// answer is awaited, and the answer makes it the concordance when it comes, unless the user has
+// named one in the meantime.
+TEST_F(ReadingWindowTest, FirstStartTakesLampstepPassagesAnswerWhenItComes) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    const fs::path bin = fs::path(dir_.path().toStdString()) / "bin";
+    fs::create_directories(bin);
+    const fs::path release = bin / "release";
+    {
+        std::ofstream script(bin / "stand-in-passage");
+        script << "#!/bin/sh\nwhile [ ! -e '" << release.string() << "' ]; do sleep 0.01; done\necho WEB KJV\n";
+    }
+    fs::permissions(bin / "stand-in-passage", fs::perms::owner_all);
+    const EnvOverride path("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str());
+    struct Case {
+        const char* name;
+        const char* chosenMeanwhile;  // ConcordanceServer written while the answer is awaited
+        const char* server;
+        const char* translation;
+    } cases[] = {
+        {"answered", nullptr, "lampstep-passage", "KJV"},
+        {"chosen by the user first", "Logos", "Logos", "<missing>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(release);
+        fs::remove(state_.SettingsFile());
+        state_.settings = {};
+        Start(std::make_unique<PassageQuestion>("stand-in-passage"));
+        harness_.AdvanceTime(kPassageTimerMs * 4);
+        EXPECT_NE(app_->Passage(), nullptr) << "still awaited";
+        EXPECT_TRUE(Frame()->IsWindow());
+        EXPECT_EQ(state_.collection.size(), 1u);
+        EXPECT_TRUE(Item(kLinks, Menu::LinkVerse).grayed);
+        if (c.chosenMeanwhile) {
+            SetKey(kKeyConcordanceServer, c.chosenMeanwhile);
+            state_.settings.ConcordanceServer = c.chosenMeanwhile;
+        }
+
+        std::ofstream(release) << "";
+        // The stand-in answers in real time; the bound only stops a broken run.
+        for (int i = 0; i < 3000 && app_->Passage() != nullptr; ++i) {
+            harness_.AdvanceTime(kPassageTimerMs);
+            ::usleep(10000);
+        }
+        EXPECT_EQ(app_->Passage(), nullptr) << "settled";
+        EXPECT_EQ(Key(kKeyConcordanceServer), c.server);
+        EXPECT_EQ(Key(kKeyConcordanceTranslation), c.translation);
+        EXPECT_EQ(state_.settings.ConcordanceServer, c.server);
+        EXPECT_FALSE(Item(kLinks, Menu::LinkVerse).grayed);
+        TearDown();
+        app_.reset();
+    }
+}
+
 TEST_F(ReadingWindowTest, ViewFollowsThePositionWhenTheRangeShrinksBelowIt) {
     // Day 346 is shorter than the others, but still longer than the small window.
     const auto words = [](int count) {
@@ -595,6 +656,45 @@ TEST_F(ReadingWindowTest, ViewFollowsThePositionWhenTheRangeShrinksBelowIt) {
         EXPECT_LT(scroller->YRange(), range);
         expectShownAsLaidOut();
     }
+}
+
+// A day of 1000 packages is far taller than the 131,068 pixels that 32767 scroll units of four
+// pixels reach: the units grow, and the last package can be scrolled into view.
+TEST_F(ReadingWindowTest, TheLastPackageOfALongDayCanBeScrolledIntoView) {
+    std::string text;
+    for (int i = 0; i < 120; ++i) text += "word ";
+    AddPackage("A0000.LSP", "Package", text);
+    for (int p = 1; p < 999; ++p) {
+        char name[16];
+        std::snprintf(name, sizeof name, "A%04d.LSP", p);
+        fs::create_hard_link(state_.packageDir / "A0000.LSP", state_.packageDir / name);
+    }
+    AddPackage("ZZZZ.LSP", "The last package", "Its text");
+    SetKey("cx", "300");
+    SetKey("cy", "200");
+    Start();
+    harness_.RunPending();
+    TVerseWindow& verse = Verse();
+    ASSERT_EQ(state_.collection.size(), 1000u);
+    ASSERT_EQ(state_.collection.back().Title, "The last package");
+    TScroller* scroller = verse.GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    const TRect client = verse.GetClientRect();
+    ASSERT_GT(verse.LayoutBottom(), 131068 + client.Height());
+    EXPECT_GT(scroller->YUnit(), 4);
+
+    verse.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    harness_.RunPending();
+    // The view reaches the day's end, and the last package's two lines show at its foot.
+    const long viewTop = scroller->YPos() * scroller->YUnit();
+    EXPECT_GE(viewTop + client.Height(), verse.LayoutBottom());
+    const int lastLines = 2 * 10;  // title and text, in cells of the default 10 pixels
+    const int lastTop = verse.LayoutBottom() - lastLines - static_cast<int>(viewTop);
+    ASSERT_GE(lastTop, 0);
+    const QImage shown = Shown(verse);
+    EXPECT_TRUE(HasTextIn(shown, TRect{0, lastTop, client.right, lastTop + 10})) << "title";
+    EXPECT_TRUE(HasTextIn(shown, TRect{0, lastTop + 10, client.right, lastTop + 20})) << "text";
+    EXPECT_FALSE(HasTextIn(shown, TRect{0, lastTop + 20, client.right, client.bottom})) << "nothing below";
 }
 
 TEST_F(ReadingWindowTest, CalendarAndViewerOpenOnceComeForwardAndCloseWithTheWindow) {
@@ -752,7 +852,7 @@ TEST_F(ReadingWindowTest, AssignedFontTakesEffectBehindTheDialog) {
     SetKey("cy", "200");
     Start();
     Verse().UpdateWindow();
-    const std::int16_t before = Verse().LayoutBottom();
+    const int before = Verse().LayoutBottom();
     std::string face;
     harness_.OnDialog(ids::PackageSettings::Template, [&](DialogDriver& d) {
         namespace ctl = ids::PackageSettings;
