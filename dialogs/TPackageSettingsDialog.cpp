@@ -85,7 +85,7 @@ void TPackageSettingsDialog::EvEnabledSelChange() {
     const std::string faceKey = FontNameKey(selected_), sizeKey = FontSizeKey(selected_);
     const std::string face = ini.GetString(kSettingsSection, faceKey, kSystemFaceName, kFaceBuffer);
     int size = ini.GetInt(kSettingsSection, sizeKey, 10);
-    const bool neither = ini.Find(kSettingsSection, faceKey) == nullptr && ini.Find(kSettingsSection, sizeKey) == nullptr;
+    const bool neither = !ini.Find(kSettingsSection, faceKey) && !ini.Find(kSettingsSection, sizeKey);
     // "System" is no face of the list: the one the package is drawn in is highlighted, and with
     // neither key its size too, rather than leaving the previous package's.
     if (neither) size = DrawnFontOf(PackageFont(kSystemFaceName, kDesktopFontSize)).cellHeight;

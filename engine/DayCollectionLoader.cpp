@@ -63,6 +63,7 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
     state.collection.reserve(files.size());
     std::string path = state.packageDir.empty() ? std::string() : state.packageDir.string() + "/";
     const std::size_t folderLength = path.size();
+    std::string key;  // the font keys, built in one buffer rather than a string each
     for (const auto& name : files) {
         PackageEntry entry;
         path.resize(folderLength);
@@ -70,12 +71,14 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
         ReadDayEntry(state, path.c_str(), entry, output);
         if (!HasDayText(entry)) continue;
         entry.FileName = LowerCaseName(name);
-        entry.FontName = ini.GetString(kSettingsSection, FontNameKey(entry.FileName), "System", kFontNameBuffer);
-        entry.FontSize = static_cast<std::int16_t>(
-            std::clamp(ini.GetInt(kSettingsSection, FontSizeKey(entry.FileName), 10), -32768, 32767));
-        if (ini.Find(kSettingsSection, FontNameKey(entry.FileName)) == nullptr &&
-            ini.Find(kSettingsSection, FontSizeKey(entry.FileName)) == nullptr)
-            entry.FontSize = kDesktopFontSize;
+        key.assign(entry.FileName).append(kFontNameSuffix);
+        const bool hasName = ini.Find(kSettingsSection, key).has_value();
+        entry.FontName = ini.GetString(kSettingsSection, key, "System", kFontNameBuffer);
+        key.resize(entry.FileName.size());
+        key.append(kFontSizeSuffix);
+        entry.FontSize = static_cast<std::int16_t>(std::clamp(ini.GetInt(kSettingsSection, key, 10), -32768, 32767));
+        // A package never given a font is drawn in the desktop's, at the desktop's size.
+        if (!hasName && !ini.Find(kSettingsSection, key).has_value()) entry.FontSize = kDesktopFontSize;
         if (state.settings.ScreenSaver && entry.FileName == state.settings.SaverTitle)
             WritePrivateProfileString(kMarqueeSection, kMarqueeKey, MarqueeText(entry), state.ControlFile());
         state.collection.push_back(std::move(entry));

@@ -59,6 +59,18 @@ public:
         return count;
     }
 
+    // Up to n bytes at pos (at most a window), fewer at the end of the file, seen in the window
+    // itself: valid until the next read.
+    std::string_view View(std::uint64_t pos, std::size_t n) {
+        n = std::min(n, sizeof window_);
+        if (pos < windowPos_ || pos + n > windowPos_ + windowSize_) {
+            windowPos_ = pos;
+            windowSize_ = Pread(pos, window_, sizeof window_);
+        }
+        const std::size_t available = pos >= windowPos_ + windowSize_ ? 0 : static_cast<std::size_t>(windowPos_ + windowSize_ - pos);
+        return {reinterpret_cast<const char*>(window_) + (pos - windowPos_), std::min(n, available)};
+    }
+
 private:
     std::size_t Pread(std::uint64_t pos, void* dst, std::size_t n) {
         std::size_t done = 0;
@@ -124,22 +136,37 @@ ChunkRead ReadChunk(PackageFile& file, std::uint64_t& pos, std::string& text) {
     unsigned char length = 0;
     text.clear();
     if (file.ReadAt(pos, &length, 1) != 1) return ChunkRead::kMissing;
-    text.resize(length);
-    const std::size_t got = file.ReadAt(pos + 1, text.data(), length);
-    text.resize(got);
-    pos += 1 + got;
-    return got == length ? ChunkRead::kWhole : ChunkRead::kCut;
+    const std::string_view bytes = file.View(pos + 1, length);
+    text.assign(bytes);
+    pos += 1 + bytes.size();
+    return bytes.size() == length ? ChunkRead::kWhole : ChunkRead::kCut;
 }
 
-void RemoveControlBytes(std::string& text) {
-    std::erase_if(text, [](char c) { return c >= 0x01 && c <= 0x1F; });
-}
-
-void TranslateOem(std::string& text) {
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) c = static_cast<char>(OemToAnsiTable[byte - 0x80]);
+// Removes bytes 0x01 to 0x1F and, for a kind-1 package, translates from code page 437.
+void CleanText(std::string& text, bool oem) {
+    // Most texts hold nothing to change: that is found out eight bytes at a time. The text is
+    // cut at its first NUL already, so a byte below 0x20 is one to remove.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::uint64_t found = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        found |= ((w - 0x20 * kOnes) & ~w & kHighs) | (oem ? w & kHighs : 0);
     }
+    for (; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        found |= (byte >= 0x01 && byte <= 0x1F) || (oem && byte >= 0x80);
+    }
+    if (found == 0) return;
+    auto out = text.begin();
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x01 && byte <= 0x1F) continue;
+        if (oem && byte >= 0x80) c = static_cast<char>(OemToAnsiTable[byte - 0x80]);
+        *out++ = c;
+    }
+    text.erase(out, text.end());
 }
 
 // LAMPSTEP.TXT is a text file of CR LF lines: a line feed that a title brings along becomes one
@@ -159,19 +186,22 @@ void SplitTrailer(TextChain& chain, char marker, std::string& trailer) {
     if (chain.empty()) return;
     std::string& last = chain.back().text;
     if (const auto at = last.rfind(marker); at != std::string::npos) {
-        trailer = last.substr(at);
+        trailer.assign(last, at);
         last.resize(at);
     } else if (chain.size() > 1) {
         std::string& before = chain[chain.size() - 2].text;
         if (const auto at2 = before.rfind(marker); at2 != std::string::npos) {
-            trailer = before.substr(at2) + last;
+            trailer.reserve(before.size() - at2 + last.size() + 1);
+            trailer.assign(before, at2);
+            trailer += last;
             before.resize(at2);
             chain.pop_back();
         }
     }
     if (trailer.empty()) return;
+    // The marker stays first: a reference keeps its dash and gets a blank after it.
     if (marker == kTrailerReference)
-        trailer = "- " + trailer.substr(1);
+        trailer.insert(1, 1, ' ');
     else
         trailer.erase(0, 1);
     // Joined across two nodes the trailer can outgrow its 255 characters; the rest is dropped.
@@ -208,23 +238,24 @@ void ReadDayEntry(ReadingState& state, const char* path, PackageEntry& entry, st
     const std::uint64_t end = header.Offset(static_cast<std::size_t>(d) + 1);
     file.Prefetch(pos, end > pos ? static_cast<std::size_t>(std::min<std::uint64_t>(end - pos, 1u << 16)) : kChunkMax + 1);
     TextChain& chain = entry.Text;
+    // Room for chunks of a typical length; a day of more or shorter ones grows the chain.
+    chain.reserve(end > pos ? static_cast<std::size_t>(std::min<std::uint64_t>((end - pos) / 64 + 1, 16)) : 1);
     chain.emplace_back();
     ChunkRead read = ReadChunk(file, pos, chain.back().text);
     // Each chunk moves pos on by at least its length byte, and the file's end stops the loop;
     // the chunks read up to there stand.
-    std::string text;
     while (read == ChunkRead::kWhole && pos < end) {
-        read = ReadChunk(file, pos, text);
-        if (read == ChunkRead::kMissing) break;
-        chain.push_back({std::move(text)});
+        chain.emplace_back();
+        read = ReadChunk(file, pos, chain.back().text);
+        if (read == ChunkRead::kMissing) {
+            chain.pop_back();
+            break;
+        }
     }
     for (auto& node : chain) CutAtNul(node.text);
     if (!HasDayText(entry)) return;
 
-    for (auto& node : chain) {
-        RemoveControlBytes(node.text);
-        if (header.kind == kOemKind) TranslateOem(node.text);
-    }
+    for (auto& node : chain) CleanText(node.text, header.kind == kOemKind);
     if (header.marker != kTrailerNone) SplitTrailer(chain, header.marker, entry.Trailer);
     if (header.marker == kTrailerAnswer) state.QuizPresent = 1;
     entry.Title = header.Title(static_cast<std::size_t>(d) % header.titleCount);

@@ -42,8 +42,10 @@ inline constexpr const char* kKeyFrameY = "y";
 inline constexpr const char* kKeyFrameWidth = "cx";
 inline constexpr const char* kKeyFrameHeight = "cy";
 // A package's font, under its lower-case file name.
-inline std::string FontNameKey(std::string_view package) { return std::string(package) + "_fontname"; }
-inline std::string FontSizeKey(std::string_view package) { return std::string(package) + "_fontsize"; }
+inline constexpr std::string_view kFontNameSuffix = "_fontname";
+inline constexpr std::string_view kFontSizeSuffix = "_fontsize";
+inline std::string FontNameKey(std::string_view package) { return std::string(package).append(kFontNameSuffix); }
+inline std::string FontSizeKey(std::string_view package) { return std::string(package).append(kFontSizeSuffix); }
 // lampstep-passage keeps its one option in a section of its own.
 inline constexpr const char* kPassageSection = "Passage";
 inline constexpr const char* kKeyXiphos = "Xiphos";

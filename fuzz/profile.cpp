@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string written = profile_detail::SetProfileValue(contents, "Sec", "Key", "new value");
     const ProfileSnapshot after = ProfileSnapshot::Parse(written);
-    const std::string* value = after.Find("sec", "KEY");
-    fuzz::Require(value != nullptr && *value == "new value");
+    const std::optional<std::string_view> value = after.Find("sec", "KEY");
+    fuzz::Require(value && *value == "new value");
     fuzz::Require(after.GetString("Other", "Keep", "<none>", 1000) == other);
     // Writing the same key again changes nothing more.
     fuzz::Require(profile_detail::SetProfileValue(written, "Sec", "Key", "new value") == written);

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcutEvent>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -87,6 +89,18 @@ int TextStretch(const std::vector<std::pair<QWidget*, const ControlResource*>>& 
     return stretch;
 }
 
+// A window manager cuts a caption that does not fit beside its title bar's buttons (an icon,
+// minimise and close, and a little room): the dialog is widened for it as for a control's text.
+// Title bars draw in bold at about the desktop's size.
+int CaptionStretch(const QFont& font, const QString& caption, int width) {
+    QFont title = font;
+    title.setBold(true);
+    const QFontMetrics fm(title);
+    constexpr int kTitleButtons = 4;
+    const int needed = fm.horizontalAdvance(TitleBarText(caption)) + kTitleButtons * (fm.height() + 6);
+    return width > 0 && needed > width ? (needed * 100 + width - 1) / width : 100;
+}
+
 // ---- One function per control kind ----
 
 QWidget* MakePushButton(const ControlResource& c, QWidget& dialog, const ControlNotify& notify) {
@@ -102,17 +116,76 @@ QWidget* MakeCheckBox(const ControlResource& c, QWidget& dialog, const ControlNo
     return b;
 }
 
+// The radio buttons of one run, in template order.
+QList<QRadioButton*> RadioGroupOf(const QWidget& dialog, const QVariant& group) {
+    QList<QRadioButton*> members;
+    for (auto* r : dialog.findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (r->property(kRadioGroupProperty) == group) members.append(r);
+    return members;
+}
+
+// A run of automatic radio buttons is one tab stop, as on every desktop: its checked button,
+// or its first while none is checked.
+void UpdateRadioTabStop(const QWidget& dialog, const QVariant& group) {
+    const QList<QRadioButton*> members = RadioGroupOf(dialog, group);
+    QRadioButton* stop = members.isEmpty() ? nullptr : members.first();
+    for (auto* r : members)
+        if (r->isChecked()) stop = r;
+    for (auto* r : members) r->setFocusPolicy(r == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// The arrow keys move the check through the run, wrapping at its ends, as Windows moves it
+// through an automatic group; a mnemonic checks at once, so that an arrow right after it
+// starts from the button it named.
+class GroupRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Shortcut && isEnabled() && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+            setFocus(Qt::ShortcutFocusReason);
+            click();
+            return true;
+        }
+        return QRadioButton::event(e);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        const int key = e->key();
+        const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+        if (!back && key != Qt::Key_Down && key != Qt::Key_Right) {
+            QRadioButton::keyPressEvent(e);
+            return;
+        }
+        const QList<QRadioButton*> members = RadioGroupOf(*parentWidget(), property(kRadioGroupProperty));
+        const auto count = members.size();
+        const auto at = members.indexOf(this);
+        for (qsizetype step = 1; at >= 0 && step < count; ++step) {
+            QRadioButton* next = members[(at + (back ? count - step : step)) % count];
+            if (!next->isEnabled() || next->isHidden()) continue;
+            next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            next->click();
+            break;
+        }
+        e->accept();
+    }
+};
+
 // Exclusive within its run of radio buttons (`group`), kept by us so that code may clear them.
 QWidget* MakeRadioButton(const ControlResource& c, QWidget& dialog, const ControlNotify& notify, int group) {
-    auto* b = new QRadioButton(ToQt(c.text), &dialog);
+    auto* b = new GroupRadioButton(ToQt(c.text), &dialog);
     b->setAutoExclusive(false);
     b->setProperty(kRadioGroupProperty, group);
     QObject::connect(b, &QRadioButton::clicked, &dialog, [b, &dialog, notify, id = c.id] {
         b->setChecked(true);
-        for (auto* r : dialog.findChildren<QRadioButton*>())
-            if (r != b && r->property(kRadioGroupProperty) == b->property(kRadioGroupProperty)) r->setChecked(false);
+        for (auto* r : RadioGroupOf(dialog, b->property(kRadioGroupProperty)))
+            if (r != b) r->setChecked(false);
         notify(id, BN_CLICKED);
     });
+    // Checks set by code move the tab stop too.
+    QObject::connect(b, &QRadioButton::toggled, &dialog,
+                     [b, &dialog] { UpdateRadioTabStop(dialog, b->property(kRadioGroupProperty)); });
     return b;
 }
 
@@ -260,7 +333,9 @@ QHash<int, QPointer<QWidget>> BuildDialogControls(QWidget& dialog, const DialogR
         if (c.id != -1) controls.insert(c.id, control);
     }
 
-    du.stretch = TextStretch(placed, du);
+    for (int group = 1; group <= radioGroup; ++group) UpdateRadioTabStop(dialog, group);
+
+    du.stretch = std::max(TextStretch(placed, du), CaptionStretch(font, ToQt(resource.caption), du.X(resource.cx)));
     for (const auto& [control, c] : placed) {
         control->setGeometry(du.X(c->x), du.Y(c->y), du.X(c->cx), du.Y(c->cy));
         if (c->kind == ControlKind::Icon) control->resize(std::max(32, du.X(c->cx)), std::max(32, du.Y(c->cy)));

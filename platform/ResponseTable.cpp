@@ -56,6 +56,10 @@ void TResponseTable::VScroll(ScrollFn handler) {
     });
 }
 
+void TResponseTable::KeyDown(KeyFn handler) {
+    Message(WM_KEYDOWN, [h = std::move(handler)](WPARAM w, LPARAM) { h(static_cast<UINT>(w)); });
+}
+
 void TResponseTable::Message(UINT msg, MessageFn handler) {
     messages_.push_back({msg, std::move(handler)});
 }

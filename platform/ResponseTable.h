@@ -47,6 +47,7 @@ public:
     using TimerFn = std::function<void(UINT timerId)>;
     using MouseFn = std::function<void(UINT keys, TPoint point)>;
     using ScrollFn = std::function<void(int code, int thumbPos)>;
+    using KeyFn = std::function<void(UINT virtualKey)>;
     using MessageFn = std::function<void(WPARAM wParam, LPARAM lParam)>;
 
     // WM_COMMAND with these ids (menu, accelerator, button click, or posted).
@@ -63,6 +64,8 @@ public:
     void LButtonDblClk(MouseFn handler);
     // WM_VSCROLL: when not bound, the window's scroller handles it.
     void VScroll(ScrollFn handler);
+    // WM_KEYDOWN: a key the accelerators left to the focused window.
+    void KeyDown(KeyFn handler);
     // Any other message number.
     void Message(UINT msg, MessageFn handler);
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QProcess>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -55,12 +56,23 @@ void ProcessPendingMessages() {
 
 namespace {
 
+// A timer may be killed from its own WM_TIMER, inside the QTimer's signal: it stops at once and
+// goes once control is back in the event loop.
+struct RetireTimer {
+    void operator()(QTimer* timer) const {
+        timer->stop();
+        QObject::disconnect(timer, nullptr, nullptr, nullptr);
+        if (QCoreApplication::instance()) timer->deleteLater();
+        else std::default_delete<QTimer>{}(timer);
+    }
+};
+
 struct TimerEntry {
     TWindow* window;
     UINT id;
     UINT elapse;
     std::uint64_t due;  // manual mode
-    std::unique_ptr<QTimer> timer;  // real mode
+    std::unique_ptr<QTimer, RetireTimer> timer;  // real mode
 };
 
 struct Timers {
@@ -98,7 +110,7 @@ UINT SetTimer(TWindow* window, UINT timerId, UINT elapseMs) {
         entry->timer.reset();
     } else {
         if (!entry->timer) {
-            entry->timer = std::make_unique<QTimer>();
+            entry->timer.reset(std::make_unique<QTimer>().release());
             QObject::connect(entry->timer.get(), &QTimer::timeout, [window, timerId] { Fire(window, timerId); });
         }
         entry->timer->start(static_cast<int>(std::min<UINT>(entry->elapse, std::numeric_limits<int>::max())));
@@ -258,8 +270,31 @@ UrlOpener& Opener() {
 
 UrlOpener SetUrlOpener(UrlOpener opener) { return std::exchange(Opener(), std::move(opener)); }
 
-bool WinHelp(TWindow* /*window*/, std::string_view file, UINT command, DWORD /*data*/) {
-    if (command == HELP_QUIT) return true;
+namespace {
+
+// xdg-open says whether it found a viewer only by its exit status, which the toolkit's own
+// opener never looks at: a desktop without a browser would show nothing and say nothing. It
+// is given a moment to fail; one still running then is a viewer at work, and is left to it.
+bool OpenWithXdgOpen(const QUrl& url) {
+    constexpr int kFailureWaitMs = 3000;
+    auto* opener = new QProcess(qApp);
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({url.toString()});
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    opener->start();
+    if (!opener->waitForStarted()) {
+        opener->deleteLater();
+        return QDesktopServices::openUrl(url);  // no xdg-utils: the toolkit may know another way
+    }
+    if (!opener->waitForFinished(kFailureWaitMs)) return true;
+    return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+}
+
+}  // namespace
+
+HelpDocument FindHelpDocument(std::string_view file) {
     const std::string name =
         QFile::encodeName(QFileInfo(ToQt(file)).completeBaseName() + QStringLiteral(".html")).toStdString();
     std::vector<std::filesystem::path> folders;
@@ -273,11 +308,19 @@ bool WinHelp(TWindow* /*window*/, std::string_view file, UINT command, DWORD /*d
         if (!found) continue;
         const QFileInfo help(QFile::decodeName(QByteArray::fromStdString(found->string())));
         if (!help.isReadable()) continue;
-        const QUrl url = QUrl::fromLocalFile(help.canonicalFilePath());
-        if (Opener()) return Opener()(url.toString().toStdString());
-        return QDesktopServices::openUrl(url);
+        return {QFile::encodeName(help.canonicalFilePath()).toStdString(), true};
     }
-    return false;
+    const std::filesystem::path home = SharedDataFolder();
+    return {(home.empty() ? std::filesystem::path(".") : home) / name, false};
+}
+
+bool WinHelp(TWindow* /*window*/, std::string_view file, UINT command, DWORD /*data*/) {
+    if (command == HELP_QUIT) return true;
+    const HelpDocument help = FindHelpDocument(file);
+    if (!help.found) return false;
+    const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(help.path.string())));
+    if (Opener()) return Opener()(url.toString().toStdString());
+    return OpenWithXdgOpen(url);
 }
 
 }  // namespace lampstep

@@ -39,12 +39,20 @@ bool CloseClipboard();
 // Opens the program's help document with the desktop's default viewer. `file` names the
 // help file ("Lampstep.hlp"); the document is the file of that name with the extension
 // .html, looked for in $LAMPSTEP_HELP_DIR, beside the program, in ../share/lampstep/ from
-// it and in the current directory. false when there is none or it cannot be opened.
+// it and in the current directory, with xdg-open. false when there is none or it cannot be
+// opened (no viewer: xdg-open fails, or neither it nor the toolkit finds one).
 bool WinHelp(TWindow* window, std::string_view file, UINT command, DWORD data);
 
 // Moves the file to the desktop's trash (the freedesktop.org trash that file managers show, as
 // the Recycle Bin on Windows). false, leaving it in place, when there is no trash to take it.
 bool MoveToTrash(const std::filesystem::path& file);
+// Where WinHelp finds the document for `file`; when it finds none (found false), where an
+// installation keeps it, so that a message can point the user there.
+struct HelpDocument {
+    std::filesystem::path path;
+    bool found = false;
+};
+HelpDocument FindHelpDocument(std::string_view file);
 
 // A callable address for a callback: here the function itself.
 template <typename Fn>

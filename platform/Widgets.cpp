@@ -23,6 +23,12 @@ std::string FromQt(const QString& text) {
     return out;
 }
 
+QString TitleBarText(const QString& caption) {
+    qsizetype end = caption.size();
+    while (end > 0 && caption[end - 1] == QLatin1Char(' ')) --end;
+    return caption.left(end);
+}
+
 void BindWidget(QWidget& widget, TWindow& owner) {
     widget.setProperty(kOwnerProperty, QVariant::fromValue(static_cast<void*>(&owner)));
 }

@@ -79,7 +79,7 @@ bool TWindow::Create() {
     if (!widget) return false;
     impl_->destroying = false;
     SetWidget(widget);
-    widget->setWindowTitle(ToQt(title_));
+    widget->setWindowTitle(TitleBarText(ToQt(title_)));
     if (!parentWidget) {
         if (Attr.X != CW_USEDEFAULT && Attr.Y != CW_USEDEFAULT) widget->move(Attr.X, Attr.Y);
         if (Attr.W != CW_USEDEFAULT && Attr.H != CW_USEDEFAULT && Attr.W > 0 && Attr.H > 0)
@@ -239,14 +239,12 @@ bool TWindow::IsTopmost() const {
     return w && w->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-std::string TWindow::GetTitle() const {
-    if (QWidget* w = Widget(); w && w->isWindow()) return FromQt(w->windowTitle());
-    return title_;
-}
+// The caption as given, whatever the title bar leaves out of it.
+std::string TWindow::GetTitle() const { return title_; }
 
 void TWindow::SetCaption(std::string_view title) {
     title_ = std::string(title);
-    if (QWidget* w = Widget()) w->setWindowTitle(ToQt(title_));
+    if (QWidget* w = Widget()) w->setWindowTitle(TitleBarText(ToQt(title_)));
 }
 
 void TWindow::SetScroller(std::unique_ptr<TScroller> scroller) {

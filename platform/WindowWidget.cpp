@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/Resources.h"
 #include "platform/Scroller.h"
 #include "platform/gdi/TDC.h"
 
@@ -139,6 +141,37 @@ void WindowWidget::wheelEvent(QWheelEvent* event) {
     for (int i = 0, n = std::abs(notches) * std::max(1, linesPerNotch); i < n && owner_; ++i) {
         owner_->SendMessage(WM_VSCROLL, static_cast<WPARAM>(code), 0);
     }
+    event->accept();
+}
+
+namespace {
+
+// The keys a window may want to move through its contents with, as Windows names them.
+int VirtualKeyOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+// What the accelerators left reaches the window as WM_KEYDOWN; a window without a table entry
+// for it ignores it, as DefWindowProc does.
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = VirtualKeyOf(event->key());
+    if (!owner_ || key == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    owner_->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(key), 0);
     event->accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The widget of a plain TWindow: paints through Paint, scrolls with the window's scroller
-// and turns resizes, double clicks, wheel turns and scroll bar moves into messages.
+// and turns resizes, double clicks, wheel turns, keys and scroll bar moves into messages.
 #ifndef LAMPSTEP_PLATFORM_INTERNAL
 #error "platform/WindowWidgetInternal.h is private to the window framework; use the public headers of platform/"
 #endif
@@ -30,6 +30,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

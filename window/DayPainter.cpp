@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
+#include <tuple>
 #include <string>
 
 namespace lampstep {
@@ -61,23 +61,21 @@ DayColours ReadableColours(COLORREF window, COLORREF windowText) {
     return colours;
 }
 
-DayLayout::DayLayout(DeviceContext& dc, int clientRight, bool justifyText)
-    : dc_(dc), right_(clientRight), justifyText_(justifyText) {}
-
-void DayLayout::SetBottom() {
-    layoutBottom_ = static_cast<std::int16_t>(std::clamp<int>(
-        top_, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-}
+DayLayout::DayLayout(DeviceContext& dc, int clientRight, bool justifyText, PaintClip clip)
+    : dc_(dc), right_(clientRight), justifyText_(justifyText), clip_(clip) {}
 
 void DayLayout::Skip(int pixels) {
     top_ += pixels;
-    SetBottom();
+    layoutBottom_ = top_;
 }
 
 void DayLayout::DrawLines(std::string_view text, Align mode) {
     text = UpToNul(text);
     const int fillLimit = right_ - kFillMargins;
-    const auto widthOf = [this](std::string_view part) { return LOWORD(dc_.GetTextExtent(part)); };
+    // Widths add up (the context neither kerns nor joins), so a line is measured a word at a
+    // time rather than from its start for every word; the sum stops where an extent does.
+    const auto widthOf = [this](std::string_view part) { return static_cast<int>(LOWORD(dc_.GetTextExtent(part))); };
+    const auto add = [](int a, int b) { return std::min(a + b, 0xFFFF); };
 
     std::size_t pos = 0;
     bool first = true;
@@ -87,46 +85,54 @@ void DayLayout::DrawLines(std::string_view text, Align mode) {
         const std::size_t start = SkipBlanks(text, pos);
         std::size_t end = start;
         std::size_t lastWord = start;
+        std::size_t blanksFrom = start;
         int gaps = 0;
         int width = 0;
+        int widthBefore = 0;  // of the line up to the blanks before the last word
         do {
+            widthBefore = width;
+            blanksFrom = end;
             while (end < text.size() && text[end] == kBlank) {
                 ++end;
                 ++gaps;
             }
             lastWord = end;
             while (end < text.size() && text[end] != kBlank) ++end;
-            width = widthOf(text.substr(start, end - start));
+            width = add(width, widthOf(text.substr(blanksFrom, end - blanksFrom)));
         } while (end < text.size() && width < fillLimit);
 
+        int w = width;
         if (width > fillLimit && gaps > 0) {
             end = lastWord - 1;  // drop the blank before the word that did not fit
             --gaps;
+            w = add(widthBefore, widthOf(text.substr(blanksFrom, end - blanksFrom)));
         }
         const std::string_view line = text.substr(start, end - start);
-        const int w = widthOf(line);
-        const bool lastLine = SkipBlanks(text, end) >= text.size();
-
-        int x = left_ + kTextMargin;
-        switch (mode) {
-            case Align::AlignCentre:
-                x = (right_ - w) / 2;
-                break;
-            case Align::AlignRight:
-                x = right_ - kTextMargin - w;
-                break;
-            case Align::AlignLeft:
-                if (justifyText_ && gaps > 0 && !lastLine) {
-                    dc_.SetTextJustification(right_ - left_ - kFillMargins - w, gaps);
-                }
-                break;
+        const int height = HIWORD(dc_.GetTextExtent(text.substr(start, 1)));
+        tallest_ = std::max(tallest_, height);
+        if (MeetsClip(top_, height)) {
+            const bool lastLine = SkipBlanks(text, end) >= text.size();
+            int x = left_ + kTextMargin;
+            switch (mode) {
+                case Align::AlignCentre:
+                    x = (right_ - w) / 2;
+                    break;
+                case Align::AlignRight:
+                    x = right_ - kTextMargin - w;
+                    break;
+                case Align::AlignLeft:
+                    if (justifyText_ && gaps > 0 && !lastLine) {
+                        dc_.SetTextJustification(right_ - left_ - kFillMargins - w, gaps);
+                    }
+                    break;
+            }
+            dc_.TextOut(x, top_, line);
+            dc_.SetTextJustification(0, 1);
         }
-        dc_.TextOut(x, top_, line);
-        dc_.SetTextJustification(0, 1);
-        top_ += HIWORD(dc_.GetTextExtent(text.substr(start, 1)));
+        top_ += height;
         pos = end;
     }
-    SetBottom();
+    layoutBottom_ = top_;
 }
 
 void DayLayout::DrawChain(const TextChain& chain, Align mode) {
@@ -149,10 +155,87 @@ LOGFONT PackageFontRequest(const PackageEntry& entry) {
     return request;
 }
 
-std::int16_t PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options,
-                      int clientRight) {
-    DayLayout layout(dc, clientRight, options.JustifyText);
-    for (std::size_t i = 0; i < day.size(); ++i) {
+namespace {
+
+bool SameLayoutInputs(const PackageEntry& a, const PackageEntry& b) {
+    if (a.TrailerKind != b.TrailerKind || a.FontSize != b.FontSize || a.Title != b.Title || a.Trailer != b.Trailer ||
+        a.FontName != b.FontName || a.Text.size() != b.Text.size())
+        return false;
+    for (std::size_t n = 0; n < a.Text.size(); ++n)
+        if (a.Text[n].text != b.Text[n].text) return false;
+    return true;
+}
+
+}  // namespace
+
+bool DayLayoutCache::Fits(const DayCollection& day, std::size_t end, int clientRight, bool blankLines) const {
+    if (!valid_ || clientRight != clientRight_ || blankLines != blankLines_ || day.size() != day_.size()) return false;
+    for (std::size_t i = 0; i < end; ++i)
+        if (!SameLayoutInputs(day[i], day_[i])) return false;
+    return true;
+}
+
+std::pair<std::size_t, std::size_t> DayLayoutCache::PackagesNear(PaintClip clip) const {
+    std::size_t first = tops_.size(), end = 0;
+    for (std::size_t i = 0; i < tops_.size(); ++i) {
+        // Every line of package i starts within [top, next top) and is at most its tallest
+        // high: the test DayLayout applies to each line, for all of them at once.
+        const int next = i + 1 < tops_.size() ? tops_[i + 1] : bottom_;
+        if (next + 2 * tallest_[i] > clip.top && tops_[i] - tallest_[i] < clip.bottom) {
+            first = std::min(first, i);
+            end = i + 1;
+        }
+    }
+    return {first, std::max(first, end)};
+}
+
+void DayLayoutCache::Begin(const DayCollection& day, int clientRight, bool blankLines) {
+    valid_ = false;
+    day_ = day;
+    clientRight_ = clientRight;
+    blankLines_ = blankLines;
+    tops_.clear();
+    tallest_.clear();
+}
+
+void DayLayoutCache::Package(int top, int tallest) {
+    tops_.push_back(top);
+    tallest_.push_back(tallest);
+}
+
+void DayLayoutCache::Finish(int bottom) {
+    bottom_ = bottom;
+    valid_ = tops_.size() == day_.size();
+}
+
+int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options, int clientRight,
+             PaintClip clip, DayLayoutCache* cache) {
+    DayLayout layout(dc, clientRight, options.JustifyText, clip);
+    std::size_t first = 0, end = day.size();
+    bool cached = false;
+    if (cache != nullptr && cache->Fits(day, 0, clientRight, options.BlankLines)) {
+        std::tie(first, end) = cache->PackagesNear(clip);
+        cached = cache->Fits(day, end, clientRight, options.BlankLines);
+        if (!cached) {
+            first = 0;
+            end = day.size();
+        }
+    }
+    if (cached) {
+        if (first < end) {
+            layout.MoveTo(cache->Top(first));
+            // The font the package before left selected, which a "Greek Text" title uses.
+            if (first > 0) {
+                LOGFONT before = PackageFontRequest(day[first - 1]);
+                before.lfItalic = day[first - 1].TrailerKind == kTrailerItalic ? 1 : 0;
+                dc.SelectObject(dc.CreateFont(before));
+            }
+        }
+    } else if (cache != nullptr) {
+        cache->Begin(day, clientRight, options.BlankLines);
+    }
+    for (std::size_t i = first; i < end; ++i) {
+        const int packageTop = layout.Top();
         const PackageEntry& entry = day[i];
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(options.Colours.Title);
@@ -198,12 +281,20 @@ std::int16_t PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOp
             layout.Skip(gap);
         }
         // The context keeps the selected font alive until the next selection.
+        const int tallest = layout.TakeTallest();
+        if (cache != nullptr && !cached) cache->Package(packageTop, tallest);
     }
+    if (cached) return cache->Bottom();
+    if (cache != nullptr) cache->Finish(layout.LayoutBottom());
     return layout.LayoutBottom();
 }
 
-int VerticalScrollRange(int layoutBottom, int windowHeight) {
-    return std::clamp((layoutBottom - windowHeight) / kScrollUnit, 0, kScrollRangeMax);
+VerticalScroll VerticalScrollRange(int layoutBottom, int windowHeight) {
+    const long long overhang = static_cast<long long>(layoutBottom) - windowHeight;
+    if (overhang / kScrollUnit <= kScrollRangeMax) return {kScrollUnit, static_cast<int>(std::max(0LL, overhang / kScrollUnit))};
+    // Rounded up, so that the last unit reaches the end rather than stopping short of it.
+    const long long unit = (overhang + kScrollRangeMax - 1) / kScrollRangeMax;
+    return {static_cast<int>(unit), static_cast<int>((overhang + unit - 1) / unit)};
 }
 
 }  // namespace lampstep

@@ -7,7 +7,10 @@
 #include "platform/DeviceContext.h"
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lampstep {
 
@@ -53,11 +56,18 @@ struct PaintOptions {
     DayColours Colours;
 };
 
+// The band of document y that needs drawing: lines wholly outside it are laid out but not
+// drawn. The whole document by default.
+struct PaintClip {
+    int top = std::numeric_limits<int>::min() / 2;
+    int bottom = std::numeric_limits<int>::max() / 2;
+};
+
 // The running state of one paint: the client's edges, the y of the next line and the
 // bottom of what has been laid out so far.
 class DayLayout {
 public:
-    DayLayout(DeviceContext& dc, int clientRight, bool justifyText);
+    DayLayout(DeviceContext& dc, int clientRight, bool justifyText, PaintClip clip = {});
 
     // One paragraph from the running y down; always at least one line. Only the blank
     // separates words.
@@ -68,31 +78,78 @@ public:
     void Skip(int pixels);
 
     int Top() const { return top_; }
-    // 16 bits, as the scroll range arithmetic expects; saturates rather than wrapping.
-    std::int16_t LayoutBottom() const { return layoutBottom_; }
+    // Starts laying out at y, as a paint that skips what lies above its clip does.
+    void MoveTo(int y) { top_ = layoutBottom_ = y; }
+    // The tallest line laid out since the last call.
+    int TakeTallest() { return std::exchange(tallest_, 0); }
+    // The y below what has been laid out; as wide as an int, so that every package of a long
+    // day can be scrolled to.
+    int LayoutBottom() const { return layoutBottom_; }
 
 private:
-    void SetBottom();
+    // Whether a line at y of that height shows in the clip. A glyph may reach a little past
+    // its cell, so a line within one line's height of the clip is drawn too.
+    bool MeetsClip(int y, int height) const { return y + 2 * height > clip_.top && y - height < clip_.bottom; }
 
     DeviceContext& dc_;
     int left_ = 0;
     int right_;
     int top_ = 0;
-    std::int16_t layoutBottom_ = 0;
+    int layoutBottom_ = 0;
+    int tallest_ = 0;
     bool justifyText_;
+    PaintClip clip_;
+};
+
+// What a paint that laid out the whole day learnt of it: where each package began. A later
+// paint of the same day at the same width, scrolling for one, then lays out only the packages
+// near its clip. Before use the packages down to the clip are compared with those laid out,
+// every text and font of them, so what is drawn is always what a whole layout draws; a day
+// changed in any way there is laid out whole again. The bottom given is the one of the last
+// whole layout: whoever changes the packages below the clip clears the cache.
+class DayLayoutCache {
+public:
+    void Clear() { valid_ = false; }
+
+    // Whether the packages [0, end) of day are those laid out, at this width and setting.
+    bool Fits(const DayCollection& day, std::size_t end, int clientRight, bool blankLines) const;
+    // The packages [first, end) that may have lines near the clip.
+    std::pair<std::size_t, std::size_t> PackagesNear(PaintClip clip) const;
+    int Top(std::size_t package) const { return tops_[package]; }
+    int Bottom() const { return bottom_; }
+
+    void Begin(const DayCollection& day, int clientRight, bool blankLines);
+    void Package(int top, int tallest);
+    void Finish(int bottom);
+
+private:
+    DayCollection day_;
+    std::vector<int> tops_;
+    std::vector<int> tallest_;
+    int clientRight_ = 0;
+    bool blankLines_ = false;
+    int bottom_ = 0;
+    bool valid_ = false;
 };
 
 // The font request of a package: its face (cut to the request's field) and its size as the
 // cell height in pixels.
 LOGFONT PackageFontRequest(const PackageEntry& entry);
 
-// Lays out and draws the whole day in document coordinates from y = 0; `clientRight` is the
-// client width. Returns LayoutBottom.
-std::int16_t PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options,
-                      int clientRight);
+// Lays out the whole day in document coordinates from y = 0 and draws the lines that meet the
+// clip; `clientRight` is the client width. Returns LayoutBottom. With a cache that fits the day,
+// only the packages near the clip are laid out; without, the cache learns the layout.
+int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options, int clientRight,
+             PaintClip clip = {}, DayLayoutCache* cache = nullptr);
 
-// The vertical scroll range for a layout in a window of the given height, in scroll units,
-// clamped as the scroller clamps it (0 when the text fits).
-int VerticalScrollRange(int layoutBottom, int windowHeight);
+// The vertical scroll range for a layout in a window of the given height: 4 pixels a unit, the
+// overhang divided and truncated, 0 when the text fits. The scroller counts to 32767 units, so a
+// longer overhang takes larger units, as few pixels each as reach its end.
+struct VerticalScroll {
+    int unit = kScrollUnit;
+    int range = 0;
+    bool operator==(const VerticalScroll&) const = default;
+};
+VerticalScroll VerticalScrollRange(int layoutBottom, int windowHeight);
 
 }  // namespace lampstep

@@ -32,13 +32,33 @@ std::optional<std::string> PassageTranslation(std::string_view listed) {
 
 }  // namespace
 
+std::vector<ProfileKey> PassageConcordanceKeys(std::string_view passageTranslations) {
+    const std::optional<std::string> translation = PassageTranslation(passageTranslations);
+    if (!translation) return {};
+    return {{kKeyConcordanceServer, kPassageProgram}, {kKeyConcordanceTranslation, *translation}};
+}
+
+PassageQuestion::PassageQuestion(std::string_view program)
+    : query_(program, {kPassageTranslationsOption}, kPassageAnswerLimit) {}
+
+bool PassageQuestion::Poll(ReadingState& state) {
+    if (!query_.Poll()) return false;
+    if (applied_ || !query_.Answer()) return true;
+    applied_ = true;
+    const std::vector<ProfileKey> keys = PassageConcordanceKeys(*query_.Answer());
+    if (keys.empty()) return true;
+    const auto file = state.SettingsFile();
+    if (ProfileSnapshot::Read(file).Find(kSettingsSection, kKeyConcordanceServer)) return true;
+    if (WritePrivateProfileStrings(kSettingsSection, keys, file)) {
+        state.settings.ConcordanceServer = keys[0].value;
+        state.settings.ConcordanceTranslation = keys[1].value;
+    }
+    return true;
+}
+
 std::vector<ProfileKey> FirstStartSettings(int screenWidth, int screenHeight,
                                            std::string_view passageTranslations) {
-    std::vector<ProfileKey> keys;
-    if (const std::optional<std::string> translation = PassageTranslation(passageTranslations)) {
-        keys.push_back({kKeyConcordanceServer, kPassageProgram});
-        keys.push_back({kKeyConcordanceTranslation, *translation});
-    }
+    std::vector<ProfileKey> keys = PassageConcordanceKeys(passageTranslations);
     const int cx = std::min(kWidth, screenWidth - 2 * kMargin);
     const int cy = std::min(kHeight, screenHeight - 2 * kMargin);
     // A screen too small for margins keeps the rule for a missing placement: the whole screen.

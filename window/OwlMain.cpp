@@ -1,14 +1,13 @@
 #include "window/OwlMain.h"
 
-#include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "engine/DayCollectionLoader.h"
 #include "engine/DaySelection.h"
 #include "engine/SettingsStore.h"
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
-#include "platform/system/ProgramOutput.h"
 #include "window/FirstStart.h"
 #include "window/StartupCheck.h"
 #include "window/TLSApp.h"
@@ -43,14 +42,15 @@ int OwlMain(int argc, char** argv, ReadingState& state) {
     // The screen's size is known once the application exists. On a first start the test above
     // cannot decline (EveryStartup has its default, on), so nothing is written on a declined start.
     if (firstStart) {
-        // Nothing when lampstep-passage is not installed or does not answer in time.
-        const std::string translations =
-            ProgramOutput(kPassageProgram, {kPassageTranslationsOption}, std::chrono::seconds(5)).value_or("");
-        std::vector<ProfileKey> keys =
-            FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), translations);
+        // Asked now and answered while the window shows: lampstep-passage's start-up takes its
+        // SWORD library's time, up to the limit.
+        auto passage = std::make_unique<PassageQuestion>();
+        const std::vector<ProfileKey> keys =
+            FirstStartSettings(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         // In one piece: a file cut short by the session's end would pass for the user's own.
         WritePrivateProfileStrings(kSettingsSection, keys, state.SettingsFile());
         LoadSettings(state);
+        app.AskPassage(std::move(passage));
     }
     return app.Run();
 }

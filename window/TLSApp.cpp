@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "resources/ids/Menu.h"
 #include "window/DayPainter.h"
+#include "window/FirstStart.h"
 #include "window/FramePlacement.h"
 #include "window/TVerseWindow.h"
 
@@ -30,6 +31,10 @@ TLSApp::TLSApp(ReadingState& state, int argc, char** argv)
 }
 
 TLSApp::~TLSApp() { FreeProcInstance(callbackInstance_); }
+
+void TLSApp::AskPassage(std::unique_ptr<PassageQuestion> question) { passage_ = std::move(question); }
+
+void TLSApp::PassageSettled() { passage_.reset(); }
 
 void TLSApp::InitInstance() {
     DdeInstance = 0;

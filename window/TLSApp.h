@@ -1,6 +1,8 @@
 #pragma once
 // The application object: starts DDE before the reading window exists, builds the frame with
 // the reading window as its client, and ends DDE after the message loop.
+#include <memory>
+
 #include "engine/ReadingState.h"
 #include "platform/Application.h"
 #include "platform/dde/Ddeml.h"
@@ -8,6 +10,7 @@
 namespace lampstep {
 
 class TVerseWindow;
+class PassageQuestion;
 
 class TLSApp : public TApplication {
 public:
@@ -30,8 +33,15 @@ public:
     TVerseWindow* GetVerseWindow() const { return verseWindow_; }
     ReadingState& State() const { return state_; }
 
+    // A first start's question to lampstep-passage, which the reading window settles when the
+    // answer comes; null when none is open. A program still running ends with the application.
+    void AskPassage(std::unique_ptr<PassageQuestion> question);
+    PassageQuestion* Passage() const { return passage_.get(); }
+    void PassageSettled();
+
 private:
     ReadingState& state_;
+    std::unique_ptr<PassageQuestion> passage_;
     PFNCALLBACK callbackInstance_;
     TVerseWindow* verseWindow_ = nullptr;  // owned by the frame
 };

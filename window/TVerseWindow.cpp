@@ -13,9 +13,11 @@
 #include "dialogs/TProgramSettingsDialog.h"
 #include "dialogs/TReferencesDialog.h"
 #include "dialogs/TSetStartDateDialog.h"
+#include "engine/Codepage.h"
 #include "engine/DayCollectionLoader.h"
 #include "engine/DaySelection.h"
 #include "engine/SettingsStore.h"
+#include "platform/Accessibility.h"
 #include "platform/Dialog.h"
 #include "platform/FrameWindow.h"
 #include "platform/MessageBox.h"
@@ -27,6 +29,9 @@
 #include "window/CommandEnablers.h"
 #include "window/CopyText.h"
 #include "window/DayPainter.h"
+#include "window/FirstStart.h"
+#include "window/KeyScrolling.h"
+#include "window/ReadingText.h"
 #include "window/ModelessPlacement.h"
 #include "window/SettingsAftermath.h"
 #include "window/TLSApp.h"
@@ -57,6 +62,7 @@ TVerseWindow::TVerseWindow(ReadingState& state, TLSApp& app)
     Responses().Size([this](UINT type, TSize size) { EvSize(type, size); });
     Responses().Timer([this](UINT id) { EvTimer(id); });
     Responses().LButtonDblClk([this](UINT keys, TPoint point) { EvLButtonDblClk(keys, point); });
+    Responses().KeyDown([this](UINT key) { EvKeyDown(key); });
 
     // The day exists before any window does.
     LoadDay();
@@ -68,16 +74,27 @@ TVerseWindow::~TVerseWindow() {
 
 TFrameWindow* TVerseWindow::Frame() const { return dynamic_cast<TFrameWindow*>(GetParent()); }
 
-void TVerseWindow::LoadDay() { LoadDayCollection(state_, MessageBoxOwnedBy(this)); }
+void TVerseWindow::LoadDay() {
+    LoadDayCollection(state_, MessageBoxOwnedBy(this));
+    PublishDayText();
+}
+
+// Screen readers get the day as text, since the window paints it.
+void TVerseWindow::PublishDayText() {
+    SetAccessibleText(*this, BuildReadingText(state_.collection, state_.ShowAnswers != 0));
+}
 
 void TVerseWindow::SetupWindow() {
     TWindow::SetupWindow();
+    PublishDayText();
     ShowDateOnMenu();
     if (SetTimer(kDayTimerId, kDayTimerMs) == 0) {
         MessageBox("Lampstep will not be able to update automatically each day.",
                    "No Windows Timers Available", MB_OK | MB_ICONEXCLAMATION);
     }
     TLSApp::SetCallbackWindow(this);
+    // Without a timer of its own the question is looked at with the day's.
+    if (app_.Passage() != nullptr) SetTimer(kPassageTimerId, kPassageTimerMs);
 }
 
 void TVerseWindow::CleanupWindow() {
@@ -90,6 +107,7 @@ void TVerseWindow::CleanupWindow() {
 
     FreeDayCollection(state_.collection);
     KillTimer(kDayTimerId);
+    KillTimer(kPassageTimerId);
     if (state_.CalendarOpen && calendar != nullptr) calendar->Destroy(IDCANCEL);
     if (state_.ReferencesOpen && references != nullptr) references->Destroy(IDCANCEL);
     DisconnectServer();
@@ -98,15 +116,29 @@ void TVerseWindow::CleanupWindow() {
 }
 
 void TVerseWindow::Paint(DeviceContext& dc, bool /*erase*/, TRect& rect) {
+    // The rectangle given is what needs painting; the layout takes the whole client area.
+    const PaintClip clip{rect.top, rect.bottom};
     rect = GetClientRect();
     const PaintOptions options{state_.settings.JustifyText != 0, state_.settings.BlankLines != 0,
                                state_.ShowAnswers != 0,
                                ReadableColours(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT))};
-    layoutBottom_ = PaintDay(dc, state_.collection, options, rect.right);
+    // A re-layout request or a new size lays the day out whole again; other paints, such as
+    // scrolling's, lay out only what they show.
+    if (scrollRangeStale_) layoutCache_.Clear();
+    layoutBottom_ = PaintDay(dc, state_.collection, options, rect.right, clip, &layoutCache_);
     if (scrollRangeStale_) {
         scrollRangeStale_ = false;
         if (TScroller* scroller = GetScroller()) {
-            scroller->SetRange(0, VerticalScrollRange(layoutBottom_, windowHeight_));
+            const VerticalScroll scroll = VerticalScrollRange(layoutBottom_, windowHeight_);
+            if (scroll.unit != scroller->YUnit()) {
+                // The view stays on the same text when the unit changes under it.
+                const long pixels = scroller->YPos() * scroller->YUnit();
+                scroller->SetUnits(0, scroll.unit);
+                scroller->SetRange(0, scroll.range);
+                scroller->ScrollTo(0, pixels / scroll.unit);
+            } else {
+                scroller->SetRange(0, scroll.range);
+            }
         }
     }
 }
@@ -160,10 +192,11 @@ void TVerseWindow::CmCommand(int id) {
         case Menu::ShowAnswers:
             state_.ShowAnswers = state_.ShowAnswers ? 0 : 1;
             InvalidateRect(false);
+            PublishDayText();
             break;
         case Menu::HideMenus: HideMenus(); break;
         case Menu::CopyText: CopyText(); break;
-        case Menu::HelpIndex: WinHelp(this, kHelpFile, HELP_INDEX, 0); break;
+        case Menu::HelpIndex: ShowHelp(); break;
         case Menu::References:
             if (state_.ReferencesOpen && references != nullptr) references->SetFocus();
             else OpenModeless(references, std::make_unique<TReferencesDialog>(nullptr, state_));
@@ -295,12 +328,38 @@ void TVerseWindow::EvSize(UINT sizeType, TSize /*size*/) {
     scrollRangeStale_ = true;
 }
 
-void TVerseWindow::EvTimer(UINT /*timerId*/) {
+void TVerseWindow::PollPassage() {
+    PassageQuestion* passage = app_.Passage();
+    if (passage == nullptr || !passage->Poll(state_)) return;
+    KillTimer(kPassageTimerId);
+    app_.PassageSettled();
+}
+
+void TVerseWindow::EvTimer(UINT timerId) {
+    PollPassage();
+    if (timerId == kPassageTimerId) return;
     const std::string previous = state_.DateCaption;
     BuildDateCaption(state_);
     if (state_.DateCaption == previous) return;
     if (!state_.settings.HideMenu) ShowDateOnMenu();
     if (state_.settings.UpdateDaily) PostReload();
+}
+
+void TVerseWindow::EvKeyDown(UINT key) {
+    if (const auto code = ScrollCodeForKey(key)) SendMessage(WM_VSCROLL, static_cast<WPARAM>(*code), 0);
+}
+
+// A desktop without a viewer for the document (no xdg-utils, no browser) would otherwise give
+// no sign at all; the path lets the user open it by hand.
+void TVerseWindow::ShowHelp() {
+    if (WinHelp(this, kHelpFile, HELP_INDEX, 0)) return;
+    const HelpDocument help = FindHelpDocument(kHelpFile);
+    const std::string native = help.path.string();
+    const std::string path = Utf8ToCodepage(Codepage::kWindows1252, native).value_or(native);
+    const std::string text = help.found ? "Lampstep could not open its help document,\n" + path +
+                                              "\n\nOpen it with a web browser."
+                                        : "Lampstep's help document is missing. It belongs at\n" + path;
+    MessageBox(text, "Lampstep Help", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void TVerseWindow::EvLButtonDblClk(UINT /*keys*/, TPoint /*point*/) {

@@ -9,6 +9,7 @@
 #include "concordance/DdeConversationSlot.h"
 #include "engine/ReadingState.h"
 #include "platform/Window.h"
+#include "window/DayPainter.h"
 
 namespace lampstep {
 
@@ -18,6 +19,9 @@ class TDialog;
 
 inline constexpr UINT kDayTimerId = 1;
 inline constexpr UINT kDayTimerMs = 10000;
+// How often a first start looks for lampstep-passage's answer while it is awaited.
+inline constexpr UINT kPassageTimerId = 2;
+inline constexpr UINT kPassageTimerMs = 50;
 
 class TVerseWindow : public TWindow {
 public:
@@ -43,7 +47,7 @@ public:
 
     ReadingState& State() const { return state_; }
     TFrameWindow* Frame() const;
-    std::int16_t LayoutBottom() const { return layoutBottom_; }
+    int LayoutBottom() const { return layoutBottom_; }
     bool ScrollRangeStale() const { return scrollRangeStale_; }
 
 private:
@@ -53,10 +57,14 @@ private:
     void CmLink(int id);
     void EvSize(UINT sizeType, TSize size);
     void EvTimer(UINT timerId);
+    void PollPassage();
     void EvLButtonDblClk(UINT keys, TPoint point);
+    void EvKeyDown(UINT key);
+    void ShowHelp();
 
     void ReloadDay();
     void LoadDay();
+    void PublishDayText();
     void PostReload();
     void PostRelayout();
     void AfterProgramSettings(const Settings& before);
@@ -68,7 +76,8 @@ private:
     ReadingState& state_;
     TLSApp& app_;
     DdeConversationSlot slot_;
-    std::int16_t layoutBottom_ = 0;
+    int layoutBottom_ = 0;
+    DayLayoutCache layoutCache_;
     bool scrollRangeStale_ = true;
     int windowHeight_ = 0;  // recorded at each WM_SIZE of the restored type
 };

@@ -1,6 +1,11 @@
-// Loading the day's collection from 1000 packages, against the floor of that work: for each
-// file, open it, read the header, read the day's chunks and close it. Prints both and the ratio.
+// Loading the day's collection from 250, 1000 and 2000 packages, against the floor of that work:
+// list the folder, read LAMPSTEP.INI, and for each file open it, read the header, read the day's
+// chunks and close it. Each count is loaded with a settings file of two font keys and with the
+// one a first start writes (a font size key per package), so that a lookup cost growing with the
+// number of keys shows as a ratio growing with the count. Also times the batched settings write
+// of a first start's keys, which must grow in step with their number.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,20 +18,41 @@
 #include "engine/DayCollectionLoader.h"
 #include "engine/DaySelection.h"
 #include "engine/PackageWriter.h"
+#include "platform/profile/Profile.h"
 #include "platform/system/DosDirectory.h"
 
 namespace lampstep {
 namespace {
 
-constexpr int kPackages = 1000;
+constexpr int kCounts[] = {250, 1000, 2000};
+constexpr int kMostPackages = 2000;
 
-// 1000 packages of realistic size (about 60 KB: 366 days of one to three chunks).
-class PackageFolder {
+enum SettingsKind { kTwoKeys = 0, kFirstStart = 1 };
+
+std::string PackageName(int p) {
+    char name[32];
+    std::snprintf(name, sizeof name, "PKG%04d.LSP", p);
+    return name;
+}
+
+// The keys a first start writes for a folder of `count` packages: the placement and a font size
+// for each package, in the folder's order.
+std::vector<ProfileKey> FirstStartKeys(int count) {
+    std::vector<ProfileKey> keys = {{"x", "752"}, {"y", "48"}, {"cx", "480"}, {"cy", "640"}};
+    for (int p = 0; p < count; ++p) keys.push_back({LowerCaseName(PackageName(p)) + "_fontsize", "16"});
+    return keys;
+}
+
+// Packages of realistic size (about 60 KB: 366 days of one to three chunks), written once and
+// linked into one folder per count, each with a settings folder of either kind.
+class PackageFolders {
 public:
-    PackageFolder() {
+    PackageFolders() {
         char pattern[] = "/tmp/lampstep-bench-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        for (int p = 0; p < kPackages; ++p) {
+        root_ = ::mkdtemp(pattern);
+        const auto store = root_ / "store";
+        std::filesystem::create_directory(store);
+        for (int p = 0; p < kMostPackages; ++p) {
             PackageImage image;
             image.TrailerMarker = p % 3 == 0 ? '\\' : '-';
             image.Titles = {{"Package " + std::to_string(p), {}}, {"Second title", {}}};
@@ -36,60 +62,84 @@ public:
                     image.Days[d].push_back(std::string(40 + (d * 7 + c * 13) % 120, static_cast<char>('a' + c)));
                 image.Days[d].back() += "-Reference " + std::to_string(d);
             }
-            char name[32];
-            std::snprintf(name, sizeof name, "PKG%04d.LSP", p);
             // Timing a folder with missing packages would measure something else.
-            if (const Result<void> written = WritePackageFile(dir_ / name, image); !written) {
-                std::fprintf(stderr, "bench_collection: %s\n", written.Error().Message().c_str());
-                std::exit(1);
-            }
+            if (const Result<void> written = WritePackageFile(store / PackageName(p), image); !written) Fail(written.Error().Message());
         }
-        std::ofstream(dir_ / "LAMPSTEP.INI") << "[Lampstep]\r\nEveryStartup=1\r\nJustifyText=1\r\nQuoteMethod=Date\r\n"
-                                                "pkg0001.lsp_fontname=Times New Roman\r\npkg0001.lsp_fontsize=12\r\n";
+        for (const int count : kCounts) {
+            const auto dir = PackageDir(count);
+            std::filesystem::create_directories(dir);
+            for (int p = 0; p < count; ++p) std::filesystem::create_hard_link(store / PackageName(p), dir / PackageName(p));
+            std::filesystem::create_directories(ProfileDir(count, kTwoKeys));
+            std::ofstream(ProfileDir(count, kTwoKeys) / kSettingsFile)
+                << "[Lampstep]\r\nEveryStartup=1\r\nJustifyText=1\r\nQuoteMethod=Date\r\n"
+                   "pkg0001.lsp_fontname=Times New Roman\r\npkg0001.lsp_fontsize=12\r\n";
+            std::filesystem::create_directories(ProfileDir(count, kFirstStart));
+            if (!WritePrivateProfileStrings(kSettingsSection, FirstStartKeys(count), ProfileDir(count, kFirstStart) / kSettingsFile))
+                Fail("cannot write the first start's settings");
+        }
     }
-    ~PackageFolder() { std::filesystem::remove_all(dir_); }
-    const std::filesystem::path& Dir() const { return dir_; }
+    ~PackageFolders() { std::filesystem::remove_all(root_); }
+    std::filesystem::path PackageDir(int count) const { return root_ / ("packages" + std::to_string(count)); }
+    std::filesystem::path ProfileDir(int count, int kind) const {
+        return root_ / ("profile" + std::to_string(count) + (kind == kFirstStart ? "-first" : "-two"));
+    }
 
 private:
-    std::filesystem::path dir_;
+    [[noreturn]] static void Fail(const std::string& why) {
+        std::fprintf(stderr, "bench_collection: %s\n", why.c_str());
+        std::exit(1);
+    }
+    std::filesystem::path root_;
 };
 
-const PackageFolder& Folder() {
-    static PackageFolder folder;
-    return folder;
+const PackageFolders& Folders() {
+    static PackageFolders folders;
+    return folders;
 }
 
-void BM_LoadDayCollection(benchmark::State& bench) {
+void BM_LoadDayCollection(benchmark::State& bench, int count, int kind) {
     const FixedClock clock = FixedClock::OnDate(1997, 6, 15);
     ReadingState state;
-    state.profileDir = Folder().Dir();
-    state.packageDir = Folder().Dir();
+    state.profileDir = Folders().ProfileDir(count, kind);
+    state.packageDir = Folders().PackageDir(count);
     state.clock = &clock;
     BuildDateCaption(state);
     for (auto _ : bench) {
         LoadDayCollection(state, nullptr);
         benchmark::DoNotOptimize(state.collection.data());
     }
-    if (state.collection.size() != kPackages) bench.SkipWithError("not every package loaded");
+    if (state.collection.size() != static_cast<std::size_t>(count)) bench.SkipWithError("not every package loaded");
+    if (kind == kFirstStart && state.collection.back().FontSize != 16) bench.SkipWithError("font keys not read");
 }
 
 std::uint32_t Le32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// The floor: the names known beforehand, then per file one open, one read of the header, one
-// read of the day's chunks and one close.
-void BM_Floor(benchmark::State& bench) {
+// The floor: the system calls a load cannot do without, with no work around them. One listing
+// of the folder, one read of the settings file, then per package one open, one read of the
+// header, one read of the day's chunks and one close.
+void BM_Floor(benchmark::State& bench, int count, int kind) {
     const FixedClock clock = FixedClock::OnDate(1997, 6, 15);
     ReadingState state;
     state.clock = &clock;
     BuildDateCaption(state);
     const std::size_t day = static_cast<std::size_t>(DateDayIndex(state));
-    std::vector<std::string> paths;
-    for (const auto& name : ListNormalFiles(Folder().Dir(), "*.LSP")) paths.push_back((Folder().Dir() / name).string());
+    const std::string dir = Folders().PackageDir(count).string();
+    const std::string ini = (Folders().ProfileDir(count, kind) / kSettingsFile).string();
     std::vector<unsigned char> chunks(1 << 16);
+    std::vector<char> settings(1 << 20);
+    std::vector<std::string> paths;
     for (auto _ : bench) {
+        paths.clear();
+        DIR* listing = ::opendir(dir.c_str());
+        while (const dirent* entry = ::readdir(listing))
+            if (entry->d_name[0] != '.') paths.push_back(dir + "/" + entry->d_name);
+        ::closedir(listing);
         std::size_t total = 0;
+        const int settingsFd = ::open(ini.c_str(), O_RDONLY | O_CLOEXEC);
+        for (ssize_t got; (got = ::read(settingsFd, settings.data(), settings.size())) > 0;) total += static_cast<std::size_t>(got);
+        ::close(settingsFd);
         for (const auto& path : paths) {
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             unsigned char header[kLargestHeader];
@@ -102,10 +152,36 @@ void BM_Floor(benchmark::State& bench) {
         }
         benchmark::DoNotOptimize(total);
     }
+    if (paths.size() != static_cast<std::size_t>(count)) bench.SkipWithError("listing incomplete");
 }
 
-BENCHMARK(BM_LoadDayCollection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+// A first start's keys set in the file's text: into an empty file, and again into the file
+// that holds them (every key then replaced in place).
+void BM_SetFirstStartKeys(benchmark::State& bench) {
+    const std::vector<ProfileKey> keys = FirstStartKeys(static_cast<int>(bench.range(0)));
+    const std::string empty;
+    const std::string written = profile_detail::SetProfileValues(empty, kSettingsSection, keys);
+    for (auto _ : bench) {
+        std::string first = profile_detail::SetProfileValues(empty, kSettingsSection, keys);
+        std::string again = profile_detail::SetProfileValues(written, kSettingsSection, keys);
+        benchmark::DoNotOptimize(first.data());
+        benchmark::DoNotOptimize(again.data());
+    }
+}
+
+// Each load beside its floor, so that the machine's slow and quiet spells fall on both.
+void RegisterLoadsAndFloors() {
+    for (const int kind : {kTwoKeys, kFirstStart}) {
+        for (const int count : kCounts) {
+            const std::string args = "/" + std::to_string(count) + "/" + std::to_string(kind);
+            benchmark::RegisterBenchmark(("BM_LoadDayCollection" + args).c_str(), BM_LoadDayCollection, count, kind)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_Floor" + args).c_str(), BM_Floor, count, kind)->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+BENCHMARK(BM_SetFirstStartKeys)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration so the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -126,18 +202,28 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    lampstep::Folder();
+    lampstep::RegisterLoadsAndFloors();
+    lampstep::Folders();
     lampstep::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto load = reporter.times_.find("BM_LoadDayCollection"), floor = reporter.times_.find("BM_Floor");
-    if (load != reporter.times_.end() && floor != reporter.times_.end() && floor->second.first > 0 &&
-        floor->second.second > 0) {
-        const auto [loadReal, loadCpu] = load->second;
-        const auto [floorReal, floorCpu] = floor->second;
-        std::printf("LoadDayCollection of %d packages: %.3f ms (CPU %.3f ms); floor %.3f ms (CPU %.3f ms); "
-                    "ratio %.2fx real, %.2fx CPU\n",
-                    lampstep::kPackages, loadReal, loadCpu, floorReal, floorCpu, loadReal / floorReal, loadCpu / floorCpu);
+    const auto& times = reporter.times_;
+    for (const int kind : {lampstep::kTwoKeys, lampstep::kFirstStart}) {
+        for (const int count : lampstep::kCounts) {
+            const std::string args = "/" + std::to_string(count) + "/" + std::to_string(kind);
+            const auto load = times.find("BM_LoadDayCollection" + args), floor = times.find("BM_Floor" + args);
+            if (load == times.end() || floor == times.end() || floor->second.first <= 0 || floor->second.second <= 0) continue;
+            const auto [loadReal, loadCpu] = load->second;
+            const auto [floorReal, floorCpu] = floor->second;
+            std::printf("LoadDayCollection of %d packages, %s: %.3f ms (CPU %.3f ms); floor %.3f ms (CPU %.3f ms); "
+                        "ratio %.2fx real, %.2fx CPU\n",
+                        count, kind == lampstep::kFirstStart ? "first start's settings" : "two font keys", loadReal,
+                        loadCpu, floorReal, floorCpu, loadReal / floorReal, loadCpu / floorCpu);
+        }
     }
+    const auto w1 = times.find("BM_SetFirstStartKeys/1000"), w2 = times.find("BM_SetFirstStartKeys/2000");
+    if (w1 != times.end() && w2 != times.end() && w1->second.first > 0)
+        std::printf("Batched write of 1000 keys %.3f ms, of 2000 keys %.3f ms: %.2fx for twice the keys (2 is linear)\n",
+                    w1->second.first, w2->second.first, w2->second.first / w1->second.first);
     benchmark::Shutdown();
     return 0;
 }

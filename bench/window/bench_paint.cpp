@@ -1,6 +1,10 @@
-// Lays out and draws a day of 50 packages (about 30 KB of text) at 800 px width, through the
-// device context and PaintDay, against Qt's own QTextLayout doing the same paragraphs in the
-// same fonts into the same kind of image. Prints both and their ratio.
+// Painting a day through the device context and PaintDay, against the floor of that work: the
+// same glyph runs and backgrounds that the paint drew, recorded once and drawn again, with no
+// layout. Two cases: a day of 50 packages (about 30 KB of text) drawn whole into an 800 px wide
+// image, and a day of 1000 packages in a 480 x 640 window scrolled to its middle, where nearly
+// all of the day lies outside the window: scrolling's paint, which a paint of the whole day went
+// before, and the first paint after a change, which lays the whole day out. Prints each paint
+// against its floor.
 #include "platform/gdi/TDC.h"
 #include "platform/text/Windows1252.h"
 #include "window/DayPainter.h"
@@ -8,7 +12,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +26,11 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 9000;
 constexpr int kPackages = 50;
+constexpr int kWindowWidth = 480;
+constexpr int kWindowHeight = 640;
+constexpr int kWindowPackages = 1000;
 
-DayCollection MakeDay() {
+DayCollection MakeDay(int packages) {
     static const char* const words[] = {
         "and", "the", "LORD", "said", "unto", "Moses,", "behold", "I", "will", "rain",
         "bread", "from", "heaven", "for", "you;", "people", "shall", "go", "out", "gather",
@@ -35,7 +41,7 @@ DayCollection MakeDay() {
     const char kinds[] = {'-', '\\', '~', 0, '|'};
     DayCollection day;
     unsigned seed = 12345;
-    for (int p = 0; p < kPackages; ++p) {
+    for (int p = 0; p < packages; ++p) {
         PackageEntry e;
         e.Title = "Package " + std::to_string(p + 1) + " for the Day";
         std::string text;
@@ -56,89 +62,117 @@ DayCollection MakeDay() {
 }
 
 const DayCollection& Day() {
-    static const DayCollection day = MakeDay();
+    static const DayCollection day = MakeDay(kPackages);
     return day;
 }
 
-void BM_PaintDay(benchmark::State& state) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
+const DayCollection& LongDay() {
+    static const DayCollection day = MakeDay(kWindowPackages);
+    return day;
+}
+
+PaintOptions Options() {
     PaintOptions options;
     options.BlankLines = true;
+    return options;
+}
+
+// A paint as the window makes it: the view scrolled down by `scrollY`, the painter clipped to
+// the window and the layout told the band of the document that shows.
+struct View {
+    int width;
+    int height;
+    int scrollY;
+    bool clipped;
+};
+
+int Paint(QImage& image, const DayCollection& day, const View& view, std::vector<DrawnRun>* record = nullptr,
+          DayLayoutCache* cache = nullptr) {
+    QPainter painter(&image);
+    PaintClip clip;
+    if (view.clipped) {
+        painter.setClipRect(0, 0, view.width, view.height);
+        painter.translate(0, -view.scrollY);
+        clip = {view.scrollY, view.scrollY + view.height};
+    }
+    TDC dc(painter);
+    dc.RecordTo(record);
+    return PaintDay(dc, day, Options(), view.width, clip, cache);
+}
+
+// The floor: what the paint drew, drawn again the same way.
+void Draw(QImage& image, const std::vector<DrawnRun>& runs, const View& view) {
+    QPainter painter(&image);
+    if (view.clipped) {
+        painter.setClipRect(0, 0, view.width, view.height);
+        painter.translate(0, -view.scrollY);
+    }
+    for (const DrawnRun& r : runs) {
+        if (r.background) {
+            painter.fillRect(r.rect, r.color);
+        } else {
+            painter.setPen(r.color);
+            painter.drawGlyphRun(QPointF(0, 0), r.run);
+        }
+    }
+}
+
+const View& WholeDayView() {
+    static const View view{kWidth, kHeight, 0, false};
+    return view;
+}
+
+// Scrolled to the middle of the long day.
+const View& WindowView() {
+    static const View view = [] {
+        QImage scratch(kWindowWidth, kWindowHeight, QImage::Format_RGB32);
+        const int bottom = Paint(scratch, LongDay(), {kWindowWidth, kWindowHeight, 0, true});
+        return View{kWindowWidth, kWindowHeight, bottom / 2, true};
+    }();
+    return view;
+}
+
+// With `cached`, as the window paints when it scrolls: a paint of the whole day went before.
+void PaintCase(benchmark::State& state, const DayCollection& day, const View& view, bool cached) {
+    QImage image(view.width, view.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DayLayoutCache cache;
+    if (cached) Paint(image, day, view, nullptr, &cache);
     int bottom = 0;
     for (auto _ : state) {
-        QPainter painter(&image);
-        TDC dc(painter);
-        bottom = PaintDay(dc, Day(), options, kWidth);
+        bottom = Paint(image, day, view, nullptr, cached ? &cache : nullptr);
         benchmark::DoNotOptimize(bottom);
     }
     state.counters["layout_px"] = bottom;
 }
 
-// One paragraph through QTextLayout, from the running y down; returns the new y.
-qreal DrawParagraph(QPainter& painter, const QString& text, const QFont& font,
-                    Qt::Alignment align, qreal y) {
-    QTextLayout layout(text, font, painter.device());
-    QTextOption option(align);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal top = 0;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(kWidth - 8);
-        line.setPosition(QPointF(0, top));
-        top += line.height();
-    }
-    layout.endLayout();
-    layout.draw(&painter, QPointF(4, y));
-    return y + top;
-}
-
-void BM_QTextLayout(benchmark::State& state) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+void DrawCase(benchmark::State& state, const DayCollection& day, const View& view) {
+    QImage image(view.width, view.height, QImage::Format_RGB32);
     image.fill(Qt::white);
-    // The same faces at the same sizes as PaintDay draws them: a package's size is its
-    // character cell, which the device context turns into a pixel size. Worked out once, so
-    // that the baseline pays nothing for it.
-    std::vector<QFont> fonts;
-    for (const PackageEntry& e : Day()) {
-        const TFont drawn(PackageFontRequest(e));
-        QFont font(drawn.QtFont().family());
-        font.setPixelSize(drawn.QtFont().pixelSize());
-        fonts.push_back(font);
-    }
-    qreal bottom = 0;
+    std::vector<DrawnRun> runs;
+    Paint(image, day, view, &runs);
+    if (runs.empty()) state.SkipWithError("nothing drawn");
     for (auto _ : state) {
-        QPainter painter(&image);
-        qreal y = 0;
-        for (std::size_t i = 0; i < Day().size(); ++i) {
-            const PackageEntry& e = Day()[i];
-            const QFont& font = fonts[i];
-            painter.setPen(QColor(0, 0, 200));
-            y = DrawParagraph(painter, FromWindows1252(e.Title), font, Qt::AlignHCenter, y);
-            std::string joined;
-            for (const TextNode& node : e.Text) joined += node.text;
-            painter.setPen(Qt::black);
-            y = DrawParagraph(painter, FromWindows1252(joined), font, Qt::AlignJustify, y);
-            if (e.TrailerKind != 0) {
-                QFont trailerFont = font;
-                trailerFont.setItalic(e.TrailerKind == '~');
-                const bool right = e.TrailerKind == '-' || e.TrailerKind == '\\';
-                y = DrawParagraph(painter, FromWindows1252(e.Trailer), trailerFont,
-                                  right ? Qt::AlignRight : Qt::AlignLeft, y);
-            }
-            if (i + 1 < Day().size()) y += 10;
-        }
-        bottom = y;
-        benchmark::DoNotOptimize(bottom);
+        Draw(image, runs, view);
+        benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["layout_px"] = bottom;
+    state.counters["runs"] = static_cast<double>(runs.size());
 }
 
+void BM_PaintDay(benchmark::State& state) { PaintCase(state, Day(), WholeDayView(), false); }
+void BM_DrawDay(benchmark::State& state) { DrawCase(state, Day(), WholeDayView()); }
+void BM_PaintWindow(benchmark::State& state) { PaintCase(state, LongDay(), WindowView(), true); }
+void BM_DrawWindow(benchmark::State& state) { DrawCase(state, LongDay(), WindowView()); }
+// The first paint after the day or the window changed: the whole day is laid out.
+void BM_PaintWindowRelayout(benchmark::State& state) { PaintCase(state, LongDay(), WindowView(), false); }
+
+// Each paint beside its floor, so that the machine's slow and quiet spells fall on both.
 BENCHMARK(BM_PaintDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QTextLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWindowRelayout)->Unit(benchmark::kMillisecond);
+
 
 // Keeps each run's time per iteration so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -165,13 +199,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     lampstep::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.seconds.find("BM_PaintDay");
-    const auto qt = reporter.seconds.find("BM_QTextLayout");
-    if (ours != reporter.seconds.end() && qt != reporter.seconds.end() && qt->second > 0) {
-        std::printf("PaintDay through TDC: %.3f ms, QTextLayout: %.3f ms, ratio %.2f "
-                    "(below 1 is faster than QTextLayout)\n",
-                    ours->second * 1e3, qt->second * 1e3, ours->second / qt->second);
-    }
+    const auto report = [&reporter](const char* what, const char* paint, const char* draw) {
+        const auto ours = reporter.seconds.find(paint);
+        const auto floor = reporter.seconds.find(draw);
+        if (ours == reporter.seconds.end() || floor == reporter.seconds.end() || floor->second <= 0) return;
+        std::printf("%s: paint %.3f ms, its runs drawn alone %.3f ms, ratio %.2fx\n", what, ours->second * 1e3,
+                    floor->second * 1e3, ours->second / floor->second);
+    };
+    report("50 packages drawn whole at 800 px", "BM_PaintDay", "BM_DrawDay");
+    report("1000 packages in a 480 x 640 window, scrolled to the middle", "BM_PaintWindow", "BM_DrawWindow");
+    report("the same, the first paint after a change (whole layout)", "BM_PaintWindowRelayout", "BM_DrawWindow");
     benchmark::Shutdown();
     return 0;
 }

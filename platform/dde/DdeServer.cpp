@@ -2,7 +2,9 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/dde/DdeBusName.h"
@@ -26,9 +28,19 @@ uint DdeServerObject::Connect(const QString& topic) {
         sendErrorReply(QString::fromLatin1(kDdeErrorNoTopic), QStringLiteral("Topic not served"));
         return 0;
     }
+    const QString client = message().service();
+    const auto held = std::count_if(conversations_.begin(), conversations_.end(),
+                                    [&client](const auto& c) { return c.second.client == client; });
+    if (static_cast<std::size_t>(held) >= kDdeConversationsPerClientMax) {
+        sendErrorReply(QString::fromLatin1(kDdeErrorNoTopic), QStringLiteral("Too many conversations"));
+        return 0;
+    }
     std::uint32_t id = next_++;
-    if (id == 0) id = next_++;
-    conversations_[id] = DdeConversationInfo{id, *name, message().service()};
+    while (id == 0 || conversations_.contains(id)) id = next_++;
+    // Asked once: a unique name never changes its process, and shared blocks are checked
+    // against it.
+    const QDBusReply<uint> pid = connection().interface()->servicePid(client);
+    conversations_[id] = DdeConversationInfo{id, *name, client, pid.isValid() ? pid.value() : 0u};
     return id;
 }
 

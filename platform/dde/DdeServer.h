@@ -25,9 +25,14 @@ enum class DdeAnswer {
 
 struct DdeConversationInfo {
     std::uint32_t id = 0;
-    std::string topic;   // as the client sent it, Windows-1252
-    QString client;      // the client's unique bus name
+    std::string topic;           // as the client sent it, Windows-1252
+    QString client;              // the client's unique bus name
+    std::uint32_t clientPid = 0;  // the client's process, as the bus daemon knows it; 0 unknown
 };
+
+// More conversations than this from one client are refused: a client that only ever connects
+// must not grow the server without end.
+inline constexpr std::size_t kDdeConversationsPerClientMax = 64;
 
 class DdeServiceHandler {
 public:

@@ -149,7 +149,7 @@ std::uint32_t GlobalSize(HGLOBAL handle) {
     return static_cast<std::uint32_t>(info.shm_segsz);
 }
 
-bool WriteSharedBlock(HGLOBAL block, std::string_view text) {
+bool WriteSharedBlock(HGLOBAL block, std::string_view text, pid_t creator, std::uint32_t size) {
     if (!IsSharedHandle(block)) return false;
     const int id = static_cast<int>(block);
     shmid_ds info{};
@@ -158,7 +158,10 @@ bool WriteSharedBlock(HGLOBAL block, std::string_view text) {
     const uid_t me = geteuid();
     if (info.shm_perm.cuid != me || info.shm_perm.uid != me) return false;
     if ((info.shm_perm.mode & 0077) != 0) return false;
-    if (info.shm_segsz == 0) return false;
+    // Any segment of this user can be named by its id: only the asker's own block, of the size
+    // the protocol gives, is written, so that no other program's memory is overwritten.
+    if (creator <= 0 || info.shm_cpid != creator) return false;
+    if (size == 0 || info.shm_segsz != size) return false;
     void* address = shmat(id, nullptr, 0);
     if (address == reinterpret_cast<void*>(-1)) return false;
     const std::size_t n = std::min<std::size_t>(text.size(), info.shm_segsz - 1);

@@ -3,6 +3,8 @@
 // System V shared memory segment (mode 0600) whose handle is its shmid, so that another
 // process can be told the handle in decimal and write into it. Other blocks stay in this
 // process. No Qt here: the clipboard and the DDE client both use it.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -33,8 +35,9 @@ std::uint32_t GlobalSize(HGLOBAL block);
 void SetGlobalAllocRefused(bool refused);
 
 // The serving side of a shared block: attaches the segment `block` (a client's shmid), checks
-// that it was created by and belongs to this user with no access for others, writes at most
+// that it was created by and belongs to this user with no access for others, that the process
+// `creator` (the client asking) created it and that it is exactly `size` bytes, writes at most
 // size - 1 bytes of `text` and a NUL, and detaches. false when the block was refused.
-bool WriteSharedBlock(HGLOBAL block, std::string_view text);
+bool WriteSharedBlock(HGLOBAL block, std::string_view text, pid_t creator, std::uint32_t size);
 
 }  // namespace lampstep

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -112,17 +113,30 @@ QFont FontFor(const LOGFONT& request) {
 
 TFont::TFont(const LOGFONT& request) : Font(request), font_(FontFor(request)) {}
 
-TDC::TDC(QPainter& painter)
-    : painter_(painter),
-      savedFont_(painter.font()),
-      metrics_(painter.font(), painter.device()),
-      metricsF_(painter.font(), painter.device()) {
-    UseFont(Unshaped(savedFont_));
+TDC::FontState::FontState(const QFont& f, QPaintDevice* device)
+    : font(f),
+      metrics(f, device),
+      metricsF(f, device),
+      height(metrics.height()),
+      ascent(metrics.ascent()),
+      // Glyphs at the device's resolution, the one the metrics above were taken at.
+      raw(device ? QRawFont::fromFont(QFont(f, device)) : QRawFont::fromFont(f)) {
+    advances.fill(-1);
+    glyphs.fill(kGlyphUnknown);
 }
+
+TDC::TDC(QPainter& painter) : painter_(painter), savedFont_(painter.font()) { UseFont(Unshaped(savedFont_)); }
 
 TDC::~TDC() { painter_.setFont(savedFont_); }
 
-FontPtr TDC::CreateFont(const LOGFONT& request) { return std::make_shared<const TFont>(request); }
+FontPtr TDC::CreateFont(const LOGFONT& request) {
+    // The request's fields as bytes, the face up to its end: equal requests make equal fonts.
+    std::string key(reinterpret_cast<const char*>(&request), offsetof(LOGFONT, lfFaceName));
+    key.append(request.lfFaceName, strnlen(request.lfFaceName, LF_FACESIZE));
+    FontPtr& font = created_[key];
+    if (!font) font = std::make_shared<const TFont>(request);
+    return font;
+}
 
 void TDC::SelectObject(FontPtr font) {
     if (!font) {
@@ -140,21 +154,17 @@ void TDC::SelectObject(FontPtr font) {
 
 void TDC::UseFont(const QFont& font) {
     painter_.setFont(font);
-    metrics_ = QFontMetrics(font, painter_.device());
-    metricsF_ = QFontMetricsF(font, painter_.device());
-    advances_.fill(-1);
-    // Glyphs at the device's resolution, the one the metrics above were taken at.
-    raw_ = painter_.device() ? QRawFont::fromFont(QFont(font, painter_.device()))
-                             : QRawFont::fromFont(font);
-    glyphs_.fill(kGlyphUnknown);
+    std::shared_ptr<FontState>& state = fontStates_[font];
+    if (!state) state = std::make_shared<FontState>(font, painter_.device());
+    font_ = state.get();
 }
 
 quint32 TDC::Glyph(unsigned char c) {
-    quint32& glyph = glyphs_[c];
+    quint32& glyph = font_->glyphs[c];
     if (glyph == kGlyphUnknown) {
         const QChar ch(Windows1252ToUnicode(c));
         int count = 1;
-        if (!raw_.isValid() || !raw_.glyphIndexesForChars(&ch, 1, &glyph, &count) || count != 1) {
+        if (!font_->raw.isValid() || !font_->raw.glyphIndexesForChars(&ch, 1, &glyph, &count) || count != 1) {
             glyph = 0;
         }
     }
@@ -162,22 +172,26 @@ quint32 TDC::Glyph(unsigned char c) {
 }
 
 qreal TDC::Advance(unsigned char c) {
-    qreal& advance = advances_[c];
+    qreal& advance = font_->advances[c];
     if (advance < 0) {
         // Whole pixels, as GDI measures: a text is exactly as wide as its characters.
-        advance = std::round(metricsF_.horizontalAdvance(QChar(Windows1252ToUnicode(c))));
+        advance = std::round(font_->metricsF.horizontalAdvance(QChar(Windows1252ToUnicode(c))));
     }
     return advance;
 }
 
 qreal TDC::Width(std::string_view text) {
     qreal width = 0;
-    for (const char c : text) width += Advance(static_cast<unsigned char>(c));
+    const std::array<qreal, 256>& advances = font_->advances;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        width += advances[byte] >= 0 ? advances[byte] : Advance(byte);
+    }
     return width;
 }
 
 std::uint32_t TDC::GetTextExtent(std::string_view text) {
-    return PackExtent(Width(text), metrics_.height());
+    return PackExtent(Width(text), font_->height);
 }
 
 void TDC::SetTextJustification(int extra, int count) {
@@ -197,7 +211,7 @@ void TDC::TextOut(int x, int y, std::string_view text) {
     const int base = justify ? justifyExtra_ / justifyCount_ : 0;
     const int remainder = justify ? std::abs(justifyExtra_ % justifyCount_) : 0;
     const int step = justifyExtra_ < 0 ? -1 : 1;
-    const qreal baseline = y + metrics_.ascent();
+    const qreal baseline = y + font_->ascent;
     runGlyphs_.clear();
     runPositions_.clear();
     bool allGlyphs = true;
@@ -219,8 +233,9 @@ void TDC::TextOut(int x, int y, std::string_view text) {
     }
 
     if (bkMode_ == OPAQUE) {
-        painter_.fillRect(QRectF(x, y, std::max<qreal>(0, pen - x), metrics_.height()),
-                          ToQColor(bkColor_));
+        const QRectF background(x, y, std::max<qreal>(0, pen - x), font_->height);
+        painter_.fillRect(background, ToQColor(bkColor_));
+        if (recorded_) recorded_->push_back({true, background, ToQColor(bkColor_), {}});
     }
     painter_.setPen(ToQColor(textColor_));
     if (runGlyphs_.empty()) {
@@ -228,12 +243,13 @@ void TDC::TextOut(int x, int y, std::string_view text) {
     }
     if (allGlyphs) {
         QGlyphRun run;
-        run.setRawFont(raw_);
+        run.setRawFont(font_->raw);
         run.setGlyphIndexes(runGlyphs_);
         run.setPositions(runPositions_);
         run.setUnderline(painter_.font().underline());
         run.setStrikeOut(painter_.font().strikeOut());
         painter_.drawGlyphRun(QPointF(0, 0), run);
+        if (recorded_) recorded_->push_back({false, {}, ToQColor(textColor_), run});
         return;
     }
     // A character the font lacks: let Qt find it in another font, word by word.

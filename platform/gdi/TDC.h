@@ -4,14 +4,22 @@
 // the top of the character cell and an opaque background when asked.
 #include "platform/DeviceContext.h"
 
+#include <QColor>
 #include <QFont>
+#include <QGlyphRun>
+#include <QRectF>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
 
+#include <QHash>
+
 #include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -29,6 +37,15 @@ public:
 
 private:
     QFont font_;
+};
+
+// What a context drew, in order: the background of an opaque text, and each text as a run of
+// glyphs with its pen. Kept only when asked for, to time drawing apart from laying out.
+struct DrawnRun {
+    bool background = false;  // a filled rectangle rather than glyphs
+    QRectF rect;
+    QColor color;
+    QGlyphRun run;
 };
 
 class TDC : public DeviceContext {
@@ -53,7 +70,27 @@ public:
     COLORREF SetBkColor(COLORREF color) override;
     int SetBkMode(int mode) override;
 
+    // Appends what is drawn from now on to `runs` (nullptr stops).
+    void RecordTo(std::vector<DrawnRun>* runs) { recorded_ = runs; }
+
 private:
+    // A font as this context measures and draws it. Kept for the context's life, so that a
+    // paint selecting the same font for many packages works its metrics out once.
+    struct FontState {
+        explicit FontState(const QFont& font, QPaintDevice* device);
+        QFont font;
+        QFontMetrics metrics;
+        QFontMetricsF metricsF;
+        int height;  // of the character cell, asked of Qt once: every extent gives it
+        int ascent;
+        // Advances by Windows-1252 byte, filled as characters turn up; negative until measured.
+        std::array<qreal, 256> advances;
+        // Glyphs by byte, so that a line is drawn as one glyph run at the positions measured
+        // above; 0 is a glyph the font lacks.
+        QRawFont raw;
+        std::array<quint32, 256> glyphs;
+    };
+
     void UseFont(const QFont& font);
     qreal Advance(unsigned char c);
     qreal Width(std::string_view text);
@@ -62,15 +99,11 @@ private:
     QPainter& painter_;
     QFont savedFont_;
     FontPtr selected_;  // kept alive while the painter draws with it
-    QFontMetrics metrics_;
-    QFontMetricsF metricsF_;
-    // Advances of the selected font by Windows-1252 byte, filled as characters turn up;
-    // negative until measured.
-    std::array<qreal, 256> advances_;
-    // The selected font's glyphs by byte, so that a line is drawn as one glyph run at the
-    // positions measured above; 0 is a glyph the font lacks.
-    QRawFont raw_;
-    std::array<quint32, 256> glyphs_;
+    QHash<QFont, std::shared_ptr<FontState>> fontStates_;
+    FontState* font_ = nullptr;  // the selected font's
+    // Fonts made here by request, for the context's life: every package asks again.
+    std::unordered_map<std::string, FontPtr> created_;
+    std::vector<DrawnRun>* recorded_ = nullptr;
     QList<quint32> runGlyphs_;
     QList<QPointF> runPositions_;
     int justifyExtra_ = 0;

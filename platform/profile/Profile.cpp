@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -20,19 +22,42 @@ namespace lampstep {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
+    // By hand: every line and every lookup is trimmed, and the general search is slow for it.
+    std::size_t first = 0, last = s.size();
+    while (first < last && IsBlank(s[first])) ++first;
+    while (last > first && IsBlank(s[last - 1])) --last;
+    return s.substr(first, last - first);
 }
 
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         return value.substr(1, value.size() - 2);
     return value;
+}
+
+// Bytes as names compare, looked up rather than worked out: a load hashes thousands of names.
+constexpr std::array<unsigned char, 256> kFold = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = Windows1252ToUpper(static_cast<unsigned char>(c));
+    return table;
+}();
+
+// Windows1252EqualNoCase, by the table.
+bool FoldedEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (kFold[static_cast<unsigned char>(a[i])] != kFold[static_cast<unsigned char>(b[i])]) return false;
+    return true;
+}
+
+// FNV-1a over the folded bytes of name, continuing from seed.
+std::uint64_t FoldedHash(std::string_view name, std::uint64_t seed) {
+    std::uint64_t h = 14695981039346656037ull ^ seed;
+    for (const char c : name) h = (h ^ kFold[static_cast<unsigned char>(c)]) * 1099511628211ull;
+    return h;
 }
 
 // One line of a profile file, classified.
@@ -231,6 +256,83 @@ std::string SetProfileValue(std::string_view contents, std::string_view section,
     return out;
 }
 
+std::string SetProfileValues(std::string_view contents, std::string_view section,
+                             const std::vector<ProfileKey>& keys) {
+    if (keys.empty()) return std::string(contents);
+    section = Trim(section);
+    std::vector<std::string_view> lines = SplitLines(contents);
+
+    std::size_t sectionLine = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line line = Classify(lines[i]);
+        if (line.kind == Line::kSection && Windows1252EqualNoCase(line.name, section)) {
+            sectionLine = i;
+            break;
+        }
+    }
+    // A missing section is appended as the first key would append it; the keys then go into it.
+    const std::string header = "[" + std::string(section) + "]";
+    if (sectionLine == lines.size()) {
+        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+        sectionLine = lines.size();
+        lines.emplace_back(header);
+    }
+
+    // Every line of the section: where each key name first occurs, and the last filled line,
+    // after which the keys not found go in the order given.
+    struct NoCaseHash {
+        std::size_t operator()(std::string_view name) const { return static_cast<std::size_t>(FoldedHash(name, 0)); }
+    };
+    struct NoCaseEqual {
+        bool operator()(std::string_view a, std::string_view b) const { return FoldedEqual(a, b); }
+    };
+    // A name maps to its line: i < lines.size() in the file, lines.size() + j the j-th added.
+    std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> firstLine;
+    std::vector<std::string> replaced(lines.size());
+    std::vector<bool> isReplaced(lines.size(), false);
+    std::size_t lastFilled = sectionLine;
+    for (std::size_t i = sectionLine + 1; i < lines.size(); ++i) {
+        const Line line = Classify(lines[i]);
+        if (line.kind == Line::kSection) break;
+        if (line.kind == Line::kKey) firstLine.try_emplace(line.name, i);
+        if (!Trim(lines[i]).empty()) lastFilled = i;
+    }
+    std::vector<std::string> added;
+    added.reserve(keys.size());
+    for (const ProfileKey& k : keys) {
+        const std::string_view key = Trim(k.key);
+        const auto found = firstLine.find(key);
+        if (found == firstLine.end()) {
+            added.push_back(std::string(key) + "=" + k.value);
+            // The caller's key outlives the map; the added line may be rewritten.
+            firstLine.try_emplace(key, lines.size() + added.size() - 1);
+        } else if (found->second < lines.size()) {
+            const std::size_t i = found->second;
+            replaced[i] = std::string(found->first) + "=" + k.value;
+            isReplaced[i] = true;
+        } else {
+            std::string& line = added[found->second - lines.size()];
+            line = std::string(found->first) + "=" + k.value;
+        }
+    }
+
+    std::string out;
+    std::size_t size = contents.size() + 2 * lines.size() + header.size() + 4;
+    for (const auto& a : added) size += a.size() + 2;
+    out.reserve(size);
+    if (StartsWithByteOrderMark(contents)) out = kByteOrderMark;
+    const auto put = [&out](std::string_view line) {
+        out += line;
+        out += "\r\n";
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        put(isReplaced[i] ? std::string_view(replaced[i]) : lines[i]);
+        if (i == lastFilled)
+            for (const auto& a : added) put(a);
+    }
+    return out;
+}
+
 }  // namespace profile_detail
 
 std::filesystem::path ResolveProfilePath(const std::filesystem::path& file) {
@@ -238,56 +340,60 @@ std::filesystem::path ResolveProfilePath(const std::filesystem::path& file) {
     return ProfileFolder() / file;
 }
 
+std::size_t ProfileSnapshot::NameHash::operator()(const Name& name) const {
+    // The section's length keeps "AB"+"C" apart from "A"+"BC".
+    return static_cast<std::size_t>(FoldedHash(name.key, FoldedHash(name.section, name.section.size())));
+}
+
+bool ProfileSnapshot::NameEqual::operator()(const Name& a, const Name& b) const {
+    return FoldedEqual(a.key, b.key) && FoldedEqual(a.section, b.section);
+}
+
 ProfileSnapshot ProfileSnapshot::Parse(std::string_view contents) {
+    return Adopt(std::string(contents));
+}
+
+ProfileSnapshot ProfileSnapshot::Adopt(std::string contents) {
     ProfileSnapshot snapshot;
-    std::string section;
+    auto text = std::make_shared<const std::string>(std::move(contents));
+    std::string_view section;
     bool inSection = false;
-    for (auto raw : SplitLines(contents)) {
+    for (auto raw : SplitLines(*text)) {
         const Line line = Classify(raw);
         if (line.kind == Line::kSection) {
-            section = Windows1252UpperCase(line.name);
+            section = line.name;
             inSection = true;
         } else if (line.kind == Line::kKey && inSection) {
-            snapshot.entries_.push_back({section, Windows1252UpperCase(line.name), std::string(Unquote(line.value))});
+            snapshot.values_.try_emplace(Name{section, line.name}, Unquote(line.value));
         }
     }
+    snapshot.contents_ = std::move(text);
     return snapshot;
 }
 
 ProfileSnapshot ProfileSnapshot::Read(const std::filesystem::path& file) {
     std::string contents;
     if (ReadWholeFile(ResolveProfilePath(file), contents) != ReadResult::kRead) return {};
-    return Parse(contents);
+    return Adopt(std::move(contents));
 }
 
-const std::string* ProfileSnapshot::Find(std::string_view section, std::string_view key) const {
+std::optional<std::string_view> ProfileSnapshot::Find(std::string_view section, std::string_view key) const {
     // Names are trimmed as a write trims them, so that what was written is found again.
-    section = Trim(section);
-    key = Trim(key);
-    // Stored names are folded already; the query is folded as it is compared.
-    const auto matches = [](const std::string& folded, std::string_view name) {
-        return folded.size() == name.size() &&
-               std::equal(folded.begin(), folded.end(), name.begin(), [](char f, char c) {
-                   return static_cast<unsigned char>(f) == Windows1252ToUpper(static_cast<unsigned char>(c));
-               });
-    };
-    // The first occurrence wins, as the first section of a name is the one written to.
-    for (const auto& e : entries_) {
-        if (matches(e.key, key) && matches(e.section, section)) return &e.value;
-    }
-    return nullptr;
+    const auto found = values_.find(Name{Trim(section), Trim(key)});
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
 }
 
 int ProfileSnapshot::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
-    const std::string* value = Find(section, key);
+    const std::optional<std::string_view> value = Find(section, key);
     return value ? profile_detail::ParseProfileInt(*value, defaultValue) : defaultValue;
 }
 
 std::string ProfileSnapshot::GetString(std::string_view section, std::string_view key,
                                        std::string_view defaultValue, std::size_t size) const {
     if (size == 0) return {};
-    const std::string* value = Find(section, key);
-    const std::string_view text = value ? std::string_view(*value) : defaultValue;
+    const std::optional<std::string_view> value = Find(section, key);
+    const std::string_view text = value ? *value : defaultValue;
     return std::string(text.substr(0, size - 1));
 }
 
@@ -340,9 +446,9 @@ bool WritePrivateProfileStrings(std::string_view section, const std::vector<Prof
     const ReadResult read = ReadWholeFile(target, contents);
     if (read == ReadResult::kNotRegular) return refuse(EINVAL);
     if (read != ReadResult::kRead && read != ReadResult::kMissing) return false;
-    for (const ProfileKey& k : keys)
-        contents = profile_detail::SetProfileValue(contents, Trim(section), Trim(k.key), k.value);
-    if (const std::error_code failed = ReplaceFileContents(target, contents)) return refuse(failed.value());
+    if (const std::error_code failed =
+            ReplaceFileContents(target, profile_detail::SetProfileValues(contents, section, keys)))
+        return refuse(failed.value());
     return true;
 }
 

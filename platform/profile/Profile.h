@@ -10,8 +10,11 @@
 // device or folder in its place reads as a missing file and is never written.
 #include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lampstep {
@@ -65,16 +68,33 @@ public:
     int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view defaultValue, std::size_t size) const;
-    // The raw value, or nullptr when the key is missing.
-    const std::string* Find(std::string_view section, std::string_view key) const;
+    // The raw value; nothing when the key is missing.
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
 private:
-    struct Entry {
-        std::string section;  // folded to upper case
-        std::string key;      // folded to upper case
-        std::string value;    // trimmed, quotes removed
+    static ProfileSnapshot Adopt(std::string contents);
+
+    // A section and key name as written in the file or asked for; compared and hashed without
+    // regard to case, so that a lookup needs no folded copy of the name.
+    struct Name {
+        std::string_view section;
+        std::string_view key;
     };
-    std::vector<Entry> entries_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(const Name& name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(const Name& a, const Name& b) const;
+    };
+
+    // The file's text, shared by copies: the names and values below point into it.
+    std::shared_ptr<const std::string> contents_;
+    // Each name's first occurrence, its value trimmed and unquoted: later ones are never found,
+    // as a reader of the file finds the first. A lookup costs the same however many keys the
+    // file holds.
+    std::unordered_map<Name, std::string_view, NameHash, NameEqual> values_;
 };
 
 // Exposed for tests and the fuzzer: the pure parts of the profile rules.
@@ -83,6 +103,11 @@ int ParseProfileInt(std::string_view text, int defaultValue);
 // contents with key set to value; the text of a whole file, lines ending in CR LF.
 std::string SetProfileValue(std::string_view contents, std::string_view section,
                             std::string_view key, std::string_view value);
+// contents with every key set in turn, as SetProfileValue one key after the other would leave
+// it, in one pass over the file, for names and values that a write accepts. Names are trimmed
+// as a write trims them; no keys, no change.
+std::string SetProfileValues(std::string_view contents, std::string_view section,
+                             const std::vector<ProfileKey>& keys);
 }  // namespace profile_detail
 
 }  // namespace lampstep

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -48,20 +49,47 @@ struct DirCloser {
     void operator()(DIR* d) const { ::closedir(d); }
 };
 
-std::vector<std::string> NormalFiles(const std::filesystem::path& dir) {
+// The normal files of dir whose names pass `wanted`, sorted; a name is made only for those.
+template <typename Wanted>
+std::vector<std::string> NormalFiles(const std::filesystem::path& dir, Wanted wanted) {
     std::vector<std::string> names;
     std::unique_ptr<DIR, DirCloser> d(::opendir(dir.empty() ? "." : dir.c_str()));
     if (!d) return names;
     while (const dirent* entry = ::readdir(d.get())) {
-        if (IsNormalFile(dir, *entry)) names.emplace_back(entry->d_name);
+        if (wanted(std::string_view(entry->d_name)) && IsNormalFile(dir, *entry)) names.emplace_back(entry->d_name);
     }
-    std::sort(names.begin(), names.end());  // std::string compares as unsigned bytes
-    return names;
+    // In byte order, as std::string compares; by the first eight bytes as one number before
+    // anything else, which tells most names apart without a call.
+    struct Key {
+        std::uint64_t prefix;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::uint64_t prefix = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            prefix = prefix << 8 | (b < names[i].size() ? static_cast<unsigned char>(names[i][b]) : 0u);
+        keys[i] = {prefix, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : names[a.index] < names[b.index];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const Key& k : keys) sorted.push_back(std::move(names[k.index]));
+    return sorted;
 }
 
 }  // namespace
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
+    // "*.LSP" and its like, the patterns every listing uses, are a suffix test.
+    if (!pattern.empty() && pattern.front() == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+        const std::string_view suffix = pattern.substr(1);
+        return name.size() >= suffix.size() &&
+               std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                          [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+    }
     if (GlobMatch(name, pattern)) return true;
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
         name.find('.') == std::string_view::npos)
@@ -70,15 +98,13 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
 }
 
 std::vector<std::string> ListNormalFiles(const std::filesystem::path& dir, std::string_view pattern) {
-    std::vector<std::string> names = NormalFiles(dir);
-    std::erase_if(names, [&](const std::string& n) { return !MatchesDosPattern(n, pattern); });
-    return names;
+    return NormalFiles(dir, [pattern](std::string_view name) { return MatchesDosPattern(name, pattern); });
 }
 
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& dir, std::string_view name) {
     if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
     std::optional<std::filesystem::path> found;
-    for (const auto& candidate : NormalFiles(dir)) {
+    for (const auto& candidate : NormalFiles(dir, [](std::string_view) { return true; })) {
         if (candidate == name) return dir / candidate;
         if (!found && LowerCaseName(candidate) == LowerCaseName(name)) found = dir / candidate;
     }

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QListWidget>
+#include <QTest>
 #include <QTextEdit>
 
+#include "platform/DialogWidgetInternal.h"
 #include "platform/Hooks.h"
 #include "platform/WidgetsInternal.h"
 
@@ -53,6 +56,24 @@ void DialogDriver::Type(int id, std::string_view text) {
     if (auto* e = qobject_cast<QLineEdit*>(control); e && e->isEnabled() && !e->isReadOnly()) e->setText(ToQt(text));
     if (auto* t = qobject_cast<QTextEdit*>(control); t && t->isEnabled() && !t->isReadOnly()) t->setPlainText(ToQt(text));
     ProcessPendingMessages();
+}
+
+void DialogDriver::PressKey(std::string_view keys) {
+    const QKeySequence sequence(QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size())));
+    QWidget* w = dialog_.Widget();
+    if (sequence.isEmpty() || !w) return;
+    const QKeyCombination combination = sequence[0];
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+    QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+    ProcessPendingMessages();
+}
+
+int DialogDriver::FocusedControl() const {
+    QWidget* w = dialog_.Widget();
+    QWidget* focus = w ? w->focusWidget() : nullptr;
+    if (!focus) return -1;
+    const auto* widget = dynamic_cast<const DialogWidget*>(w);
+    return widget ? widget->controls.key(focus, -1) : -1;
 }
 
 void DialogDriver::PressEscape() {

@@ -25,6 +25,11 @@ public:
     void DoubleClickListEntry(int id, int index);
     // Replaces an edit control's text as typing would (Windows-1252).
     void Type(int id, std::string_view text);
+    // A key as typed into the focused control, such as "Alt+R", "Up" or "Tab": mnemonics and
+    // the dialog's own keys work as they do for the user.
+    void PressKey(std::string_view keys);
+    // The id of the control that has the focus; -1 when none of the dialog's has it.
+    int FocusedControl() const;
     void PressEscape();
     void PressEnter();
     void CloseFromSystemMenu();

@@ -137,6 +137,7 @@ Harness::Harness() {
     SetManualTimers(true);
     lampstep::SetTimerCapacity(1 << 30);
     SetUrlOpener([this](const std::string& url) {
+        if (urlsRefused_) return false;
         urls_.push_back(url);
         return true;
     });

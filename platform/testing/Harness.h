@@ -87,6 +87,8 @@ public:
     void SetTimerCapacity(int capacity);
 
     const std::vector<std::string>& OpenedUrls() const { return urls_; }
+    // While true, documents are refused as on a desktop with no viewer for them.
+    void SetUrlsRefused(bool refused) { urlsRefused_ = refused; }
     void SetClipboardAvailable(bool available);
     std::string ClipboardText() const;  // UTF-8
     // Global memory blocks are refused while this is true, as when memory runs out.
@@ -99,6 +101,7 @@ private:
     std::vector<DialogRun> runs_;
     std::vector<std::string> urls_;
     int deletedDuringInput_ = 0;
+    bool urlsRefused_ = false;
 };
 
 }  // namespace lampstep

@@ -82,6 +82,31 @@ TEST_F(ReaderTest, CleansTranslatesAndSplitsTheTrailer) {
     }
 }
 
+// Control bytes and code page 437 letters are found wherever they stand in a longer text, the
+// bytes just outside their ranges left alone.
+TEST_F(ReaderTest, CleansEveryPositionOfALongText) {
+    struct Case {
+        std::uint8_t kind;
+        char byte;
+        const char* becomes;  // nullptr: removed
+    } cases[] = {
+        {0, '\x01', nullptr}, {0, '\x1F', nullptr}, {1, '\x1F', nullptr}, {0, ' ', " "},    {0, '\x7F', "\x7F"},
+        {0, '\x82', "\x82"}, {1, '\x82', "\xE9"}, {1, '\xFF', "\xA4"}, {1, '\x7F', "\x7F"},
+    };
+    const std::string plain = "abcdefghijklmnopqrstuvwxyz";
+    for (const Case& c : cases) {
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            SCOPED_TRACE(std::to_string(int(c.kind)) + " " + std::to_string(static_cast<unsigned char>(c.byte)) + " at " +
+                         std::to_string(at));
+            auto image = MakeImage({"Verses"}, 0, c.kind);
+            image.Days[0] = {plain.substr(0, at) + c.byte + plain.substr(at)};
+            state_.DayIndex = 0;
+            const PackageEntry entry = Read(AddPackage("p.lsp", image));
+            EXPECT_EQ(TextOf(entry), (Nodes{plain.substr(0, at) + (c.becomes ? c.becomes : "") + plain.substr(at)}));
+        }
+    }
+}
+
 TEST_F(ReaderTest, OnlyAcceptedKindsAreRead) {
     auto image = MakeImage({"Verses"}, '-');
     image.Days[0] = {"text"};

@@ -141,6 +141,56 @@ TEST(Dialog, ButtonsChecksAndRadios) {
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
 }
 
+// A run of automatic radio buttons is one tab stop, and the arrow keys move the check through
+// it (wrapping, as Windows does), each move notifying as a click does.
+TEST(Dialog, ArrowKeysMoveTheRadioCheckAndTheRunIsOneTabStop) {
+    Harness harness;
+    std::vector<int> clicked;
+    TDialog dialog(nullptr, ids::ProgramSettings::Template);
+    for (int radio : {ProgramSettings::Date, ProgramSettings::Increment, ProgramSettings::Random})
+        dialog.Responses().Command(radio, [&clicked, radio] { clicked.push_back(radio); });
+    harness.OnDialog(ids::ProgramSettings::Template, [&](DialogDriver& d) {
+        const auto checked = [&] {
+            std::vector<int> on;
+            for (int radio : {ProgramSettings::Date, ProgramSettings::Increment, ProgramSettings::Random})
+                if (d.IsChecked(radio)) on.push_back(radio);
+            return on;
+        };
+        d.PressKey("Alt+R");
+        EXPECT_EQ(d.FocusedControl(), ProgramSettings::Random);
+        EXPECT_EQ(checked(), std::vector<int>{ProgramSettings::Random});
+        const struct Step {
+            const char* key;
+            int expected;
+        } steps[] = {
+            {"Up", ProgramSettings::Increment}, {"Left", ProgramSettings::Date},  {"Up", ProgramSettings::Random},
+            {"Down", ProgramSettings::Date},    {"Right", ProgramSettings::Increment},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.key);
+            d.PressKey(step.key);
+            EXPECT_EQ(d.FocusedControl(), step.expected);
+            EXPECT_EQ(checked(), std::vector<int>{step.expected});
+        }
+        EXPECT_EQ(clicked, (std::vector<int>{ProgramSettings::Random, ProgramSettings::Increment, ProgramSettings::Date,
+                                             ProgramSettings::Random, ProgramSettings::Date,
+                                             ProgramSettings::Increment}));
+
+        // Tab leaves the run from its checked button, and comes back to it rather than its first.
+        d.PressKey("Tab");
+        EXPECT_EQ(d.FocusedControl(), ProgramSettings::JustifyText);
+        d.PressKey("Shift+Tab");
+        EXPECT_EQ(d.FocusedControl(), ProgramSettings::Increment);
+        // A check set by code moves the tab stop with it.
+        dialog.CheckRadioButton(ProgramSettings::Date, ProgramSettings::Random, ProgramSettings::Date);
+        d.PressKey("Tab");
+        d.PressKey("Shift+Tab");
+        EXPECT_EQ(d.FocusedControl(), ProgramSettings::Date);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+}
+
 TEST(Dialog, EditAndStaticTexts) {
     Harness harness;
     TDialog dialog(nullptr, ids::DdeSettings::Template);
@@ -479,6 +529,16 @@ TEST(Dialog, EveryTemplateTextFitsItsControlAtTheDesktopFont) {
             EXPECT_LE(needed, control->width()) << name << " \"" << text.toStdString() << "\"";
             EXPECT_LE(control->geometry().right(), dialog.Widget()->width()) << name << " \"" << text.toStdString() << "\"";
         }
+        // The caption fits a title bar in bold beside three buttons, without trailing blanks,
+        // while GetWindowText still gives it as the template has it.
+        const QString title = dialog.Widget()->windowTitle();
+        EXPECT_FALSE(title.endsWith(' ')) << name;
+        EXPECT_EQ(dialog.GetTitle(), resource.caption) << name;
+        QFont bold = dialog.Widget()->font();
+        bold.setBold(true);
+        const QFontMetrics titleMetrics(bold);
+        EXPECT_GE(dialog.Widget()->width(), titleMetrics.horizontalAdvance(title) + 3 * titleMetrics.height())
+            << name << " \"" << title.toStdString() << "\"";
         dialog.CloseWindow(IDCANCEL);
     }
 }

@@ -203,6 +203,7 @@ TEST(BuiltInResources, AcceleratorTableOne) {
     EXPECT_EQ(virtualKeys, (std::vector<std::pair<int, int>>{{VK_HOME, Menu::DayReset},
                                                              {VK_LEFT, Menu::DayBackward},
                                                              {VK_RIGHT, Menu::DayForward},
+                                                             {VK_F1, Menu::HelpIndex},
                                                              {VK_F1 + 3, Menu::New},
                                                              {VK_F1 + 6, Menu::Packages},
                                                              {VK_F1 + 7, Menu::Program},

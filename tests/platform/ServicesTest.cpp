@@ -96,6 +96,38 @@ TEST(Trash, MoveToTrashKeepsTheFileInTheDesktopsTrash) {
     EXPECT_FALSE(MoveToTrash(folder / "missing.off"));
 }
 
+// Without the harness the document goes to xdg-open, whose exit status says whether a viewer
+// took it; a stand-in on PATH plays each desktop.
+TEST(Help, XdgOpenThatFindsNoViewerIsAFailure) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    std::ofstream(folder + "/Lampstep.html") << "<p>help</p>";
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    setenv("LAMPSTEP_HELP_DIR", folder.c_str(), 1);
+    const struct Case {
+        const char* name;
+        const char* script;  // xdg-open's body; none: not installed
+        bool opened;
+    } cases[] = {
+        {"a viewer took it", "exit 0", true},
+        {"no viewer", "echo no method >&2; exit 3", false},
+        {"a viewer still showing it", "sleep 30", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bin = folder + "/bin-" + std::to_string(&c - cases);
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n" << c.script << "\n";
+        std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+        setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+        EXPECT_EQ(WinHelp(nullptr, "Lampstep.hlp", HELP_INDEX, 0), c.opened);
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+    unsetenv("LAMPSTEP_HELP_DIR");
+}
+
 TEST(SystemMetrics, ScreenSize) {
     EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
     EXPECT_GT(GetSystemMetrics(SM_CYSCREEN), 0);

@@ -184,7 +184,7 @@ protected:
 
     // Title and text line of each package lsptool today prints.
     std::map<std::string, std::string> Today(const std::string& date, const std::string& offset = "0") {
-        const Outcome r = Lsptool({"today", "--date", date, "--offset", offset});
+        const Outcome r = Lsptool({"today", "-C", ".", "--date", date, "--offset", offset});
         EXPECT_EQ(r.status, 0) << r.err;
         std::map<std::string, std::string> entries;
         std::istringstream lines(r.out);

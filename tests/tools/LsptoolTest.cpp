@@ -35,16 +35,19 @@ protected:
         char pattern[] = "/tmp/lampstep-lsptool-XXXXXX";
         dir_ = ::mkdtemp(pattern);
         std::filesystem::create_directories(dir_ / "config" / "lampstep");
+        packages_ = dir_ / "data" / "lampstep";
+        std::filesystem::create_directories(packages_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    // Runs lsptool in dir_ with XDG_CONFIG_HOME in the test's folder.
+    // Runs lsptool in dir_ with XDG_CONFIG_HOME and XDG_DATA_HOME in the test's folder.
     Outcome Run(std::vector<std::string> args) {
         const auto outPath = dir_ / ".out", errPath = dir_ / ".err";
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir_.c_str()) != 0) ::_exit(126);
             ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
             const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(out, 1);
@@ -65,12 +68,16 @@ protected:
     }
 
     std::filesystem::path Package(const std::string& name, const PackageImage& image) {
-        const Result<void> written = WritePackageFile(dir_ / name, image);
+        return Package(dir_, name, image);
+    }
+    std::filesystem::path Package(const std::filesystem::path& folder, const std::string& name, const PackageImage& image) {
+        const Result<void> written = WritePackageFile(folder / name, image);
         EXPECT_TRUE(written) << written.Error().Message();
-        return dir_ / name;
+        return folder / name;
     }
 
     std::filesystem::path dir_;
+    std::filesystem::path packages_;  // the package folder the window reads
 };
 
 PackageImage Daily(const std::string& title, char marker, const std::string& trailer) {
@@ -248,9 +255,9 @@ TEST_F(LsptoolTest, DescribePrintsTheAboutPackagesLine) {
 
 TEST_F(LsptoolTest, TodayLoadsTheDayAsTheProgramDoes) {
     auto verses = Daily("Verses", '-', "Ref \xE9");
-    Package("a-verses.lsp", verses);
-    Package("b-quiz.LSP", Daily("Quiz", '\\', "Answer"));
-    Package("c-off.off", Daily("Off", 0, ""));
+    Package(packages_, "a-verses.lsp", verses);
+    Package(packages_, "b-quiz.LSP", Daily("Quiz", '\\', "Answer"));
+    Package(packages_, "c-off.off", Daily("Off", 0, ""));
     WriteFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI",
               "[Lampstep]\r\nSaveFile=1\r\nQuoteMethod=Increment\r\nIncrementNum=42\r\nScreenSaver=1\r\nSaverTitle=b-quiz.lsp\r\n");
 
@@ -258,7 +265,7 @@ TEST_F(LsptoolTest, TodayLoadsTheDayAsTheProgramDoes) {
     ASSERT_EQ(first.status, 0) << first.err;
     // The answer stays hidden as in the window; LAMPSTEP.TXT and the Marquee text keep it.
     EXPECT_EQ(first.out, "Verses\nVerses 42 - Ref \xC3\xA9\nQuiz\nQuiz 42 [answer hidden: lsptool today --answers]\n");
-    EXPECT_EQ(ReadFile(dir_ / "LAMPSTEP.TXT"), "Verses\r\nVerses 42 - Ref \xE9\r\nQuiz\r\nQuiz 42 Answer\r\n");
+    EXPECT_EQ(ReadFile(packages_ / "LAMPSTEP.TXT"), "Verses\r\nVerses 42 - Ref \xE9\r\nQuiz\r\nQuiz 42 Answer\r\n");
     EXPECT_EQ(ReadFile(dir_ / "config" / "lampstep" / "CONTROL.INI"), "[Screen Saver.Marquee]\r\nText=Quiz 42...Answer\r\n");
     EXPECT_NE(ReadFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI").find("IncrementNum=43\r\n"), std::string::npos);
 
@@ -273,7 +280,7 @@ TEST_F(LsptoolTest, TodayLoadsTheDayAsTheProgramDoes) {
 }
 
 TEST_F(LsptoolTest, TodayRefusesDayStepsUnderRandom) {
-    Package("a-verses.lsp", Daily("Verses", '-', "Ref"));
+    Package(packages_, "a-verses.lsp", Daily("Verses", '-', "Ref"));
     const auto ini = dir_ / "config" / "lampstep" / "LAMPSTEP.INI";
     const std::string settings = "[Lampstep]\r\nSaveFile=1\r\nQuoteMethod=Random\r\nScreenSaver=1\r\nSaverTitle=a-verses.lsp\r\n";
     WriteFile(ini, settings);
@@ -284,7 +291,7 @@ TEST_F(LsptoolTest, TodayRefusesDayStepsUnderRandom) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "lsptool: today: --offset cannot step days under the Random quote method"
                          " (QuoteMethod=Random in LAMPSTEP.INI)\n");
-        EXPECT_FALSE(std::filesystem::exists(dir_ / "LAMPSTEP.TXT"));
+        EXPECT_FALSE(std::filesystem::exists(packages_ / "LAMPSTEP.TXT"));
         EXPECT_FALSE(std::filesystem::exists(dir_ / "config" / "lampstep" / "CONTROL.INI"));
         EXPECT_EQ(ReadFile(ini), settings);
     }
@@ -293,17 +300,53 @@ TEST_F(LsptoolTest, TodayRefusesDayStepsUnderRandom) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.out.rfind("Verses\nVerses ", 0), 0u);
     const std::string text = r.out.substr(7, r.out.size() - 8);  // the second line, as loaded
-    EXPECT_EQ(ReadFile(dir_ / "LAMPSTEP.TXT"), "Verses\r\n" + text + "\r\n");
+    EXPECT_EQ(ReadFile(packages_ / "LAMPSTEP.TXT"), "Verses\r\n" + text + "\r\n");
     EXPECT_EQ(ReadFile(dir_ / "config" / "lampstep" / "CONTROL.INI"), "[Screen Saver.Marquee]\r\nText=" + text + "\r\n");
 }
 
 TEST_F(LsptoolTest, TodayWithoutPackagesFails) {
-    WriteFile(dir_ / "LAMPSTEP.TXT", "kept");
+    WriteFile(packages_ / "LAMPSTEP.TXT", "kept");
     const Outcome r = Run({"today"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "lsptool: No package files were found in the current directory.\n");
-    EXPECT_EQ(ReadFile(dir_ / "LAMPSTEP.TXT"), "kept");
+    EXPECT_EQ(r.err, "lsptool: today: no package files (*.LSP) in " + packages_.string() + "\n");
+    EXPECT_EQ(ReadFile(packages_ / "LAMPSTEP.TXT"), "kept");
+}
+
+// The window's package folder wherever the tool runs; -C or --folder names another, relative
+// to where the tool runs.
+TEST_F(LsptoolTest, TodayReadsThePackageFolderOrTheFolderNamed) {
+    Package(packages_, "verses.lsp", Daily("Folder", 0, ""));
+    Package(dir_, "here.lsp", Daily("Here", 0, ""));
+    std::filesystem::create_directories(dir_ / "other dir");
+    Package(dir_ / "other dir", "other.lsp", Daily("Other", 0, ""));
+    WriteFile(dir_ / "config" / "lampstep" / "LAMPSTEP.INI", "[Lampstep]\r\nQuoteMethod=Date\r\nSaveFile=1\r\n");
+    const struct Case {
+        std::vector<std::string> args;
+        std::string title;
+        std::filesystem::path folder;
+    } cases[] = {
+        {{"today"}, "Folder", packages_},
+        {{"today", "-C", "."}, "Here", dir_},
+        {{"today", "--folder", "other dir"}, "Other", dir_ / "other dir"},
+        {{"today", "--date", "2026-01-01", "-C", (dir_ / "other dir").string()}, "Other", dir_ / "other dir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::filesystem::remove(c.folder / "LAMPSTEP.TXT");
+        const Outcome r = Run(c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, c.title.size() + 1), c.title + "\n");
+        EXPECT_EQ(ReadFile(c.folder / "LAMPSTEP.TXT").substr(0, c.title.size() + 2), c.title + "\r\n");
+    }
+
+    const Outcome missing = Run({"today", "-C", "nowhere"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "lsptool: today: no package files (*.LSP) in nowhere\n");
+    const Outcome bare = Run({"today", "--folder"});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_NE(bare.err.find("today: unexpected '--folder'"), std::string::npos) << bare.err;
+    EXPECT_NE(Run({"today", "--help"}).out.find("-C DIR, --folder DIR"), std::string::npos);
 }
 
 TEST_F(LsptoolTest, SettingsPrintsTheRecord) {
@@ -326,6 +369,9 @@ TEST_F(LsptoolTest, HelpAndUsageErrors) {
         EXPECT_EQ(help.out.rfind(std::string("Usage: lsptool ") + command, 0), 0u);
     }
     EXPECT_EQ(Run({"--help"}).status, 0);
+    const Outcome version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "lsptool " LAMPSTEP_VERSION "\n");
     struct Case {
         std::vector<std::string> args;
         const char* message;

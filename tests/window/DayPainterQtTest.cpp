@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lampstep {
@@ -192,6 +193,52 @@ TEST(DayPainterOnQt, TitlesTextAndAnswersReadOnLightAndDarkPalettes) {
                 }
             }
         }
+    }
+}
+
+// A window onto a long day draws only the lines near its band of the document, and what it
+// shows is pixel for pixel what drawing the whole day through the same window shows.
+TEST(DayPainterOnQt, DrawingOnlyTheClipShowsWhatTheWholeDrawShows) {
+    DayCollection day;
+    for (int p = 0; p < 12; ++p) {
+        PackageEntry e = Verse();
+        e.TrailerKind = "\\-~|"[p % 4];
+        e.Title = p == 5 ? "Greek Text" : "Package " + std::to_string(p);
+        e.FontSize = static_cast<std::int16_t>(12 + p % 5 * 3);
+        day.push_back(e);
+    }
+    constexpr int kHeight = 240;
+    DayLayoutCache cache;
+    const auto paint = [&](int scrollY, bool clipped, int* lines, DayLayoutCache* withCache = nullptr) {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setClipRect(0, 0, kWidth, kHeight);
+        painter.translate(0, -scrollY);
+        TDC dc(painter);
+        LineSpy spy(dc);
+        PaintOptions options;
+        options.BlankLines = true;
+        const int bottom =
+            PaintDay(spy, day, options, kWidth, clipped ? PaintClip{scrollY, scrollY + kHeight} : PaintClip{}, withCache);
+        *lines = static_cast<int>(spy.lines.size());
+        return std::make_pair(image, bottom);
+    };
+    int allLines = 0;
+    const int bottom = paint(0, false, &allLines, &cache).second;
+    ASSERT_GT(bottom, 6 * kHeight);
+    for (const int scrollY : {0, 1, kHeight / 2, bottom / 3, bottom / 2 + 7, bottom - kHeight, bottom - 5}) {
+        SCOPED_TRACE(scrollY);
+        int wholeLines = 0, clippedLines = 0;
+        const auto [whole, wholeBottom] = paint(scrollY, false, &wholeLines);
+        const auto [clipped, clippedBottom] = paint(scrollY, true, &clippedLines);
+        EXPECT_TRUE(clipped == whole);
+        EXPECT_EQ(clippedBottom, wholeBottom);
+        EXPECT_LT(clippedLines * 4, allLines) << "only the window's lines and their neighbours";
+        int cachedLines = 0;
+        const auto [cached, cachedBottom] = paint(scrollY, true, &cachedLines, &cache);
+        EXPECT_TRUE(cached == whole) << "laid out from the packages near the window";
+        EXPECT_EQ(cachedBottom, wholeBottom);
     }
 }
 

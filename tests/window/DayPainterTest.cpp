@@ -152,14 +152,15 @@ TEST(DrawChain, JoinsTheNodesWithNothingBetween) {
     EXPECT_EQ(Lines(dc), expected);
 }
 
-TEST(DayLayout, LayoutBottomSaturatesInsteadOfWrapping) {
+// A long day reaches past 16 bits of pixels; its bottom does too, so that it can be scrolled to.
+TEST(DayLayout, LayoutBottomGoesPastSixteenBits) {
     FakeDeviceContext dc;
     dc.SelectObject(dc.CreateFont(FontOfHeight(30000)));
     DayLayout layout(dc, kRight, true);
     layout.DrawLines("a", Align::AlignLeft);
     layout.DrawLines("b", Align::AlignLeft);
-    EXPECT_EQ(layout.Top(), 60000);
-    EXPECT_EQ(layout.LayoutBottom(), 32767);
+    layout.Skip(10);
+    EXPECT_EQ(layout.LayoutBottom(), 60010);
     EXPECT_EQ(dc.drawn.back().y, 30000);
 }
 
@@ -347,28 +348,109 @@ TEST(PaintDay, BlankLinesPutGapsBetweenPackagesButNotAfterTheLast) {
     }
 }
 
+// Lines are laid out whatever the clip, so the bottom and every line's place stay as they are;
+// drawn are exactly the lines within a line's height of the clip.
+TEST(PaintDay, DrawsOnlyTheLinesNearTheClip) {
+    DayCollection day;
+    for (int p = 0; p < 6; ++p) day.push_back(Package("Title", "aaaa bbbb cccc dddd eeee ffff", '-', "Ref", "Face", 10 + p));
+    FakeDeviceContext whole;
+    const int bottom = PaintDay(whole, day, {}, kRight);
+    const struct {
+        int top;
+        int bottom;
+    } clips[] = {{0, 40}, {95, 96}, {100, 250}, {bottom - 10, bottom + 100}, {-50, -1}, {bottom + 40, bottom + 90}};
+    for (const auto& clip : clips) {
+        SCOPED_TRACE(std::to_string(clip.top) + ".." + std::to_string(clip.bottom));
+        FakeDeviceContext dc;
+        EXPECT_EQ(PaintDay(dc, day, {}, kRight, {clip.top, clip.bottom}), bottom);
+        std::vector<Line> expected;
+        for (const DrawnText& d : whole.drawn) {
+            const int h = d.font.lfHeight;
+            if (d.y + 2 * h > clip.top && d.y - h < clip.bottom) expected.push_back(Line{d.x, d.y, d.text, d.justifyExtra, d.justifyCount});
+        }
+        EXPECT_EQ(Lines(dc), expected);
+    }
+}
+
+// A paint that follows one of the whole day lays out only the packages near its clip, and draws
+// what a paint laying out everything draws; a day changed in any way is laid out whole again.
+TEST(PaintDay, CachedLayoutDrawsWhatAWholeLayoutDraws) {
+    DayCollection day;
+    for (int p = 0; p < 8; ++p) day.push_back(Package("Title", "aaaa bbbb cccc dddd eeee ffff gg", "-~\\|"[p % 4], "Ref", "Face", 10 + p));
+    day[6].Title = std::string(kGreekTextTitle);  // after an italic trailer: its title in that font
+    PaintOptions options;
+    options.BlankLines = true;
+    DayLayoutCache cache;
+    FakeDeviceContext learning;
+    const int bottom = PaintDay(learning, day, options, kRight, {}, &cache);
+    const auto uncached = [&](PaintClip clip) {
+        FakeDeviceContext dc;
+        PaintDay(dc, day, options, kRight, clip);
+        return dc;
+    };
+    const struct {
+        int top;
+        int bottom;
+    } clips[] = {{0, 40}, {150, 151}, {300, 360}, {bottom - 10, bottom + 100}, {-50, -1}, {bottom + 40, bottom + 90},
+                 // The Greek package first: its title, in the italic font before it, still sets
+                 // where its text goes.
+                 {cache.Top(6) + 30, cache.Top(6) + 31}};
+    for (const auto& clip : clips) {
+        SCOPED_TRACE(std::to_string(clip.top) + ".." + std::to_string(clip.bottom));
+        FakeDeviceContext dc;
+        EXPECT_EQ(PaintDay(dc, day, options, kRight, {clip.top, clip.bottom}, &cache), bottom);
+        const FakeDeviceContext expected = uncached({clip.top, clip.bottom});
+        EXPECT_EQ(Lines(dc), Lines(expected));
+        for (std::size_t i = 0; i < dc.drawn.size() && i < expected.drawn.size(); ++i)
+            EXPECT_EQ(dc.drawn[i].font.lfItalic, expected.drawn[i].font.lfItalic) << dc.drawn[i].text;
+        EXPECT_LT(dc.created.size(), expected.created.size()) << "packages far from the clip are not laid out";
+    }
+
+    // The same lengths, other words: the cache no longer fits.
+    day[0].Text[0].text = "aaaaaaaaaaaaaaaaaaaa bbbb cccc dddd e";
+    day[0].Text[0].text.resize(32, 'x');
+    FakeDeviceContext changed;
+    PaintDay(changed, day, options, kRight, {0, 40}, &cache);
+    EXPECT_EQ(Lines(changed), Lines(uncached({0, 40})));
+    FakeDeviceContext narrower;
+    PaintDay(narrower, day, options, kRight - 50, {0, 40}, &cache);
+    FakeDeviceContext narrowerWhole;
+    PaintDay(narrowerWhole, day, options, kRight - 50, {0, 40});
+    EXPECT_EQ(Lines(narrower), Lines(narrowerWhole));
+}
+
 TEST(PaintDay, AnEmptyDayDrawsNothing) {
     FakeDeviceContext dc;
     PaintOptions options;
     options.BlankLines = true;
     EXPECT_EQ(PaintDay(dc, {}, options, kRight), 0);
     EXPECT_TRUE(dc.drawn.empty());
-    EXPECT_EQ(VerticalScrollRange(0, 300), 0);
+    EXPECT_EQ(VerticalScrollRange(0, 300), (VerticalScroll{4, 0}));
 }
 
-TEST(VerticalScrollRange, IsTheOverhangInUnitsOfFourTruncatedAndClamped) {
+// Units of four pixels while the scroller's 32767 units reach the end; beyond, the fewest
+// pixels a unit that do, the last unit reaching past the end rather than short of it.
+TEST(VerticalScrollRange, IsTheOverhangInUnitsOfFourTruncatedUntilLargerUnitsAreNeeded) {
     struct Case {
         int bottom;
         int height;
-        int range;
+        VerticalScroll scroll;
     };
     const Case cases[] = {
-        {300, 300, 0}, {303, 300, 0}, {304, 300, 1}, {1000, 300, 175}, {1003, 300, 175},
-        {100, 300, 0},  // text shorter than the window
-        {32767, 0, 8191},
+        {300, 300, {4, 0}}, {303, 300, {4, 0}}, {304, 300, {4, 1}}, {1000, 300, {4, 175}}, {1003, 300, {4, 175}},
+        {100, 300, {4, 0}},  // text shorter than the window
+        {32767, 0, {4, 8191}},
+        {131071 + 640, 640, {4, 32767}},       // the most that units of four reach
+        {131072 + 640, 640, {5, 26215}},       // one pixel more: 5 x 26215 = 131075
+        {163835 + 640, 640, {5, 32767}},
+        {163836 + 640, 640, {6, 27306}},
+        {2000000000, 0, {61038, 32767}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(VerticalScrollRange(c.bottom, c.height), c.range) << c.bottom << " " << c.height;
+        const VerticalScroll scroll = VerticalScrollRange(c.bottom, c.height);
+        EXPECT_EQ(scroll, c.scroll) << c.bottom << " " << c.height;
+        EXPECT_LE(scroll.range, 32767);
+        EXPECT_GE(static_cast<long long>(scroll.unit) * scroll.range + 3, static_cast<long long>(c.bottom) - c.height);
     }
 }
 

@@ -131,6 +131,45 @@ TEST_F(ProgramProcess, TheToolkitsOwnOptionsAreIgnored) {
     }
 }
 
+// --help and --version are answered before anything else: without a display (the toolkit
+// would abort) and without making the package folder or any other file.
+TEST(CommandLine, HelpAndVersionAnswerWithoutADisplayOrAnyFile) {
+    const std::string version = "lampstep " LAMPSTEP_VERSION "\n";
+    const struct Case {
+        QStringList arguments;
+        std::string start;
+    } cases[] = {
+        {{"--help"}, "Usage: lampstep [--help | --version]\n"},
+        {{"--version"}, version},
+        {{"--no-such-option", "--version"}, version},
+        {{"--help", "--version"}, "Usage: lampstep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+            env.remove(name);
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_DATA_HOME", home.path() + "/data");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(home.path());
+        program.start(LAMPSTEP_PROGRAM, c.arguments);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const std::string out = program.readAllStandardOutput().toStdString();
+        EXPECT_EQ(out.substr(0, c.start.size()), c.start);
+        if (c.start == version) {
+            EXPECT_EQ(out, version);
+        }
+        EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+}
+
 // A new user: no settings and no package folder, in a scratch home, the program started from
 // elsewhere as from a desktop menu. PATH is the folder given, or the session's own.
 class FirstStartRun {
@@ -264,9 +303,34 @@ TEST(FirstStart, NamesLampstepPassageWhenItHasTranslations) {
         ASSERT_EQ(sword.Problem(), "");
         FirstStartRun run(c.path);
         ASSERT_TRUE(run.Written()) << run.Errors();
+        // The answer comes while the window shows.
+        if (std::string(c.server) != "<missing>") WaitUntil([&] { return run.Key("ConcordanceServer") != "<missing>"; });
         EXPECT_EQ(run.Key("ConcordanceServer"), c.server);
         EXPECT_EQ(run.Key("ConcordanceTranslation"), c.translation);
     }
+}
+
+// The first window does not wait for lampstep-passage, which may take seconds to start: the
+// first settings, the window's placement among them, are written before it answers, and its
+// answer is written when it comes.
+TEST(FirstStart, ShowsTheWindowWithoutWaitingForLampstepPassage) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const fs::path folder = bin.path().toStdString();
+    const fs::path release = folder / "release";
+    {
+        std::ofstream script(folder / "lampstep-passage");
+        script << "#!/bin/sh\nwhile [ ! -e '" << release.string() << "' ]; do sleep 0.01; done\necho KJV\n";
+    }
+    fs::permissions(folder / "lampstep-passage", fs::perms::owner_all);
+    FirstStartRun run(folder.string() + ":/usr/bin:/bin");
+    ASSERT_TRUE(run.Written()) << run.Errors();
+    EXPECT_EQ(run.Key("ConcordanceServer"), "<missing>") << "not answered yet";
+    std::ofstream(release) << "";
+    EXPECT_TRUE(WaitUntil([&] { return run.Key("ConcordanceServer") != "<missing>"; }));
+    EXPECT_EQ(run.Key("ConcordanceServer"), "lampstep-passage");
+    EXPECT_EQ(run.Key("ConcordanceTranslation"), "KJV");
+    EXPECT_EQ(run.End(), 0);
 }
 
 }  // namespace

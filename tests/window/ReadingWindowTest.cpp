@@ -2,6 +2,7 @@
 // placement, the menu and its enablers, the commands, the timer and what is saved at exit.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/DaySelection.h"
 #include "engine/PackageWriter.h"
@@ -29,6 +34,7 @@
 #include "platform/Scroller.h"
 #include "platform/Services.h"
 #include "platform/profile/Profile.h"
+#include "platform/system/Folders.h"
 #include "platform/testing/Harness.h"
 #include "resources/ids/AboutLampstep.h"
 #include "resources/ids/AboutPackages.h"
@@ -36,6 +42,7 @@
 #include "resources/ids/PackageSettings.h"
 #include "resources/ids/PlanStartDate.h"
 #include "resources/ids/ProgramSettings.h"
+#include "window/FirstStart.h"
 #include "window/OwlMain.h"
 #include "window/TLSApp.h"
 #include "window/DayPainter.h"
@@ -128,11 +135,13 @@ protected:
         return GetPrivateProfileString(kSettingsSection, key, "<missing>", 100, state_.SettingsFile());
     }
 
-    // Starts as the program's entry does, up to the shown main window.
-    void Start() {
+    // Starts as the program's entry does, up to the shown main window; on a first start with
+    // the question to lampstep-passage given.
+    void Start(std::unique_ptr<PassageQuestion> passage = nullptr) {
         BuildDateCaption(state_);
         LoadSettings(state_);
         app_ = std::make_unique<TLSApp>(state_);
+        app_->AskPassage(std::move(passage));
         app_->InitInstance();
         harness_.RunPending();
         ASSERT_NE(Frame(), nullptr);
@@ -410,6 +419,123 @@ TEST_F(ReadingWindowTest, ScrollRangeFollowsTheLaidOutTextAfterARelayout) {
     EXPECT_EQ(scroller->XRange(), 0);
 }
 
+TEST_F(ReadingWindowTest, KeysScrollTheDayAsTheScrollBarDoesAndCtrlHomeStaysToday) {
+    std::string longText;
+    for (int i = 0; i < 2000; ++i) longText += "word ";
+    AddPackage("LONG.LSP", "Long", longText);
+    SetKey("cx", "300");
+    SetKey("cy", "200");
+    Start();
+    Verse().UpdateWindow();
+    harness_.RunPending();
+    TScroller* scroller = Verse().GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    const long range = scroller->YRange();
+    const long page = scroller->YPage();
+    ASSERT_GT(range, 2 * page + 40);
+
+    constexpr long kFrom = 30;
+    const struct Case {
+        const char* keys;
+        long expected;
+    } cases[] = {
+        {"Down", kFrom + 1},           {"Up", kFrom - 1},    {"PgDown", kFrom + page},
+        {"PgUp", kFrom - page > 0 ? kFrom - page : 0}, {"Home", 0}, {"End", range},
+        {"Shift+Down", kFrom + 1},     {"Left", kFrom},      {"A", kFrom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        scroller->ScrollTo(0, kFrom);
+        harness_.PressKey(*Frame(), c.keys);
+        EXPECT_EQ(scroller->YPos(), c.expected);
+    }
+
+    // Ctrl+Home is still Day Reset, and does not scroll.
+    Command(Menu::DayForward);
+    ASSERT_EQ(state_.DayOffset, 1);
+    scroller->ScrollTo(0, kFrom);
+    harness_.PressKey(*Frame(), "Ctrl+Home");
+    EXPECT_EQ(state_.DayOffset, 0);
+    EXPECT_EQ(scroller->YPos(), kFrom);
+
+    // With the menus hidden the keys still scroll.
+    Command(Menu::HideMenus);
+    harness_.PressKey(*Frame(), "End");
+    EXPECT_EQ(scroller->YPos(), scroller->YRange());
+}
+
+TEST_F(ReadingWindowTest, HelpContentsOpensTheDocumentOrSaysWhereItIs) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    QTemporaryDir helpDir;
+    ASSERT_TRUE(helpDir.isValid());
+    const fs::path folder = helpDir.path().toStdString();
+    const EnvOverride help("LAMPSTEP_HELP_DIR", folder.c_str());
+    Start();
+    harness_.ClearMessageBoxes();
+
+    const auto items = harness_.OpenPopup(*Frame(), 4);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0], (MenuItemState{Menu::HelpIndex, "&Contents\tF1"}));
+    EXPECT_TRUE(items[1].separator);
+
+    std::ofstream(folder / "Lampstep.html") << "<p>help</p>";
+    harness_.PressKey(*Frame(), "F1");
+    ASSERT_EQ(harness_.OpenedUrls().size(), 1u);
+    EXPECT_EQ(harness_.OpenedUrls()[0], "file://" + (folder / "Lampstep.html").string());
+    EXPECT_TRUE(harness_.MessageBoxes().empty());
+
+    // No viewer on the desktop: the box names the document, for opening by hand.
+    harness_.SetUrlsRefused(true);
+    ASSERT_TRUE(harness_.ChooseMenuItem(*Frame(), Menu::HelpIndex));
+    harness_.RunPending();
+    const auto box = [&](const std::string& text) {
+        return MessageBoxRequest{&Verse(), text, "Lampstep Help", MB_OK | MB_ICONEXCLAMATION};
+    };
+    EXPECT_EQ(harness_.MessageBoxes(),
+              (std::vector<MessageBoxRequest>{box("Lampstep could not open its help document,\n" +
+                                                  (folder / "Lampstep.html").string() +
+                                                  "\n\nOpen it with a web browser.")}));
+
+    // No document at all: the box says where an installation keeps it.
+    harness_.ClearMessageBoxes();
+    fs::remove(folder / "Lampstep.html");
+    harness_.PressKey(*Frame(), "F1");
+    EXPECT_EQ(harness_.MessageBoxes(),
+              (std::vector<MessageBoxRequest>{box("Lampstep's help document is missing. It belongs at\n" +
+                                                  (SharedDataFolder() / "Lampstep.html").string())}));
+    EXPECT_EQ(harness_.OpenedUrls().size(), 1u);
+}
+
+// What a screen reader gets of the painted day, through the toolkit's accessibility interface.
+// (The change notifications reach only a platform bridge, which the offscreen platform lacks;
+// what is read after each change is what a reader would be sent.)
+TEST_F(ReadingWindowTest, ScreenReadersGetTheDayInReadingOrderWithoutAHiddenAnswer) {
+    AddPackage("A-QUIZ.LSP", "Quiz", "Who built it?", '\\', "Noah");
+    AddPackage("B-VERSE.LSP", "Verse", "In the beginning", '-', "John 1:1");
+    Start();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Verse().Widget());
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reader->textInterface(), nullptr);
+    const auto read = [&] {
+        QAccessibleTextInterface* text = reader->textInterface();
+        const QString all = text->text(0, text->characterCount());
+        EXPECT_EQ(all, reader->text(QAccessible::Name));
+        return all.toStdString();
+    };
+    EXPECT_EQ(reader->role(), QAccessible::StaticText);
+    EXPECT_TRUE(reader->state().readOnly);
+    EXPECT_EQ(read(), "Quiz\nWho built it? 345 (answer hidden: Ctrl+A shows it)\n\nVerse\nIn the beginning 345 - John 1:1");
+
+    Command(Menu::ShowAnswers);
+    EXPECT_EQ(read(), "Quiz\nWho built it? 345 Noah\n\nVerse\nIn the beginning 345 - John 1:1");
+
+    // A new day is read as such, its answer hidden again.
+    Command(Menu::DayForward);
+    EXPECT_EQ(read(), "Quiz\nWho built it? 346 (answer hidden: Ctrl+A shows it)\n\nVerse\nIn the beginning 346 - John 1:1");
+    Command(Menu::New);
+    EXPECT_EQ(read(), "Quiz\nWho built it? 345 (answer hidden: Ctrl+A shows it)\n\nVerse\nIn the beginning 345 - John 1:1");
+}
+
 // What the window shows: its pixels as the screen has them, not a fresh rendering.
 QImage Shown(const TWindow& window) {
     const QWidget* widget = window.Widget();
@@ -426,6 +552,61 @@ bool HasTextIn(const QImage& image, const TRect& area) {
         for (int x = std::max(0, area.left); x < std::min(area.right, image.width()); ++x)
             if (qGray(image.pixel(x, y)) < 128) return true;
     return false;
+}
+
+// A first start does not wait for lampstep-passage: the window is up and working while the
+// answer is awaited, and the answer makes it the concordance when it comes, unless the user has
+// named one in the meantime.
+TEST_F(ReadingWindowTest, FirstStartTakesLampstepPassagesAnswerWhenItComes) {
+    AddPackage("VERSE.LSP", "Verse", "Text");
+    const fs::path bin = fs::path(dir_.path().toStdString()) / "bin";
+    fs::create_directories(bin);
+    const fs::path release = bin / "release";
+    {
+        std::ofstream script(bin / "stand-in-passage");
+        script << "#!/bin/sh\nwhile [ ! -e '" << release.string() << "' ]; do sleep 0.01; done\necho WEB KJV\n";
+    }
+    fs::permissions(bin / "stand-in-passage", fs::perms::owner_all);
+    const EnvOverride path("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str());
+    struct Case {
+        const char* name;
+        const char* chosenMeanwhile;  // ConcordanceServer written while the answer is awaited
+        const char* server;
+        const char* translation;
+    } cases[] = {
+        {"answered", nullptr, "lampstep-passage", "KJV"},
+        {"chosen by the user first", "Logos", "Logos", "<missing>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(release);
+        fs::remove(state_.SettingsFile());
+        state_.settings = {};
+        Start(std::make_unique<PassageQuestion>("stand-in-passage"));
+        harness_.AdvanceTime(kPassageTimerMs * 4);
+        EXPECT_NE(app_->Passage(), nullptr) << "still awaited";
+        EXPECT_TRUE(Frame()->IsWindow());
+        EXPECT_EQ(state_.collection.size(), 1u);
+        EXPECT_TRUE(Item(kLinks, Menu::LinkVerse).grayed);
+        if (c.chosenMeanwhile) {
+            SetKey(kKeyConcordanceServer, c.chosenMeanwhile);
+            state_.settings.ConcordanceServer = c.chosenMeanwhile;
+        }
+
+        std::ofstream(release) << "";
+        // The stand-in answers in real time; the bound only stops a broken run.
+        for (int i = 0; i < 3000 && app_->Passage() != nullptr; ++i) {
+            harness_.AdvanceTime(kPassageTimerMs);
+            ::usleep(10000);
+        }
+        EXPECT_EQ(app_->Passage(), nullptr) << "settled";
+        EXPECT_EQ(Key(kKeyConcordanceServer), c.server);
+        EXPECT_EQ(Key(kKeyConcordanceTranslation), c.translation);
+        EXPECT_EQ(state_.settings.ConcordanceServer, c.server);
+        EXPECT_FALSE(Item(kLinks, Menu::LinkVerse).grayed);
+        TearDown();
+        app_.reset();
+    }
 }
 
 TEST_F(ReadingWindowTest, ViewFollowsThePositionWhenTheRangeShrinksBelowIt) {
@@ -516,6 +697,53 @@ TEST_F(ReadingWindowTest, TheDayReadsOnADarkPalette) {
         }
     EXPECT_TRUE(blueTitle);
     EXPECT_TRUE(readableText);
+}
+
+// A day of 1000 packages is far taller than the 131,068 pixels that 32767 scroll units of four
+// pixels reach: the units grow, and the last package can be scrolled into view.
+TEST_F(ReadingWindowTest, TheLastPackageOfALongDayCanBeScrolledIntoView) {
+    std::string text;
+    for (int i = 0; i < 120; ++i) text += "word ";
+    AddPackage("A0000.LSP", "Package", text);
+    for (int p = 1; p < 999; ++p) {
+        char name[16];
+        std::snprintf(name, sizeof name, "A%04d.LSP", p);
+        fs::create_hard_link(state_.packageDir / "A0000.LSP", state_.packageDir / name);
+    }
+    AddPackage("ZZZZ.LSP", "The last package", "Its text");
+    // Cells of 10 pixels whatever the desktop's font: a package without font keys takes its size.
+    std::vector<ProfileKey> sizes{{FontSizeKey("zzzz.lsp"), "10"}};
+    for (int p = 0; p < 999; ++p) {
+        char name[16];
+        std::snprintf(name, sizeof name, "a%04d.lsp", p);
+        sizes.push_back({FontSizeKey(name), "10"});
+    }
+    ASSERT_TRUE(WritePrivateProfileStrings(kSettingsSection, sizes, state_.SettingsFile()));
+    SetKey("cx", "300");
+    SetKey("cy", "200");
+    Start();
+    harness_.RunPending();
+    TVerseWindow& verse = Verse();
+    ASSERT_EQ(state_.collection.size(), 1000u);
+    ASSERT_EQ(state_.collection.back().Title, "The last package");
+    TScroller* scroller = verse.GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    const TRect client = verse.GetClientRect();
+    ASSERT_GT(verse.LayoutBottom(), 131068 + client.Height());
+    EXPECT_GT(scroller->YUnit(), 4);
+
+    verse.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    harness_.RunPending();
+    // The view reaches the day's end, and the last package's two lines show at its foot.
+    const long viewTop = scroller->YPos() * scroller->YUnit();
+    EXPECT_GE(viewTop + client.Height(), verse.LayoutBottom());
+    const int lastLines = 2 * 10;  // title and text, in cells of 10 pixels
+    const int lastTop = verse.LayoutBottom() - lastLines - static_cast<int>(viewTop);
+    ASSERT_GE(lastTop, 0);
+    const QImage shown = Shown(verse);
+    EXPECT_TRUE(HasTextIn(shown, TRect{0, lastTop, client.right, lastTop + 10})) << "title";
+    EXPECT_TRUE(HasTextIn(shown, TRect{0, lastTop + 10, client.right, lastTop + 20})) << "text";
+    EXPECT_FALSE(HasTextIn(shown, TRect{0, lastTop + 20, client.right, client.bottom})) << "nothing below";
 }
 
 TEST_F(ReadingWindowTest, CalendarAndViewerOpenOnceComeForwardAndCloseWithTheWindow) {
@@ -673,7 +901,7 @@ TEST_F(ReadingWindowTest, AssignedFontTakesEffectBehindTheDialog) {
     SetKey("cy", "200");
     Start();
     Verse().UpdateWindow();
-    const std::int16_t before = Verse().LayoutBottom();
+    const int before = Verse().LayoutBottom();
     std::string face;
     harness_.OnDialog(ids::PackageSettings::Template, [&](DialogDriver& d) {
         namespace ctl = ids::PackageSettings;

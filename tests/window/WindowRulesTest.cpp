@@ -11,6 +11,7 @@
 #include "window/FirstStart.h"
 #include "window/FramePlacement.h"
 #include "window/ModelessPlacement.h"
+#include "window/ReadingText.h"
 #include "window/SettingsAftermath.h"
 #include "window/StartupCheck.h"
 
@@ -194,6 +195,30 @@ TEST(CopyText, JoinsEveryPackageWithItsTrailerEvenAHiddenAnswer) {
     EXPECT_EQ(BuildCopyText(two), "Quiz\r\nWho built it? Noah\r\n\r\nVerse\r\nText - John 1:1\r\n\r\n");
     EXPECT_GT(CopyTextBlockSize(two), BuildCopyText(two).size());
     EXPECT_EQ(CopyTextBlockSize(DayCollection{}), 1u);
+}
+
+TEST(ReadingText, TitlesTextsAndTrailersInOrderAndAnAnswerOnlyWhenShown) {
+    PackageEntry quiz = Entry("Quiz", {"Who ", "built it?"}, "Noah");
+    quiz.TrailerKind = kTrailerAnswer;
+    PackageEntry verse = Entry("Verse", {"Text"}, "- John 1:1");
+    verse.TrailerKind = kTrailerReference;
+    const PackageEntry untitled = Entry("", {"Plain"}, "");
+    const struct Case {
+        const char* name;
+        DayCollection day;
+        bool answers;
+        std::string expected;
+    } cases[] = {
+        {"no packages", {}, false, ""},
+        {"a hidden answer", {quiz, verse}, false,
+         "Quiz\nWho built it? (answer hidden: Ctrl+A shows it)\n\nVerse\nText - John 1:1"},
+        {"a shown answer", {quiz}, true, "Quiz\nWho built it? Noah"},
+        {"no title and no trailer", {untitled, verse}, false, "Plain\n\nVerse\nText - John 1:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BuildReadingText(c.day, c.answers), c.expected);
+    }
 }
 
 TEST(SettingsAftermath, FirstChangeThatAppliesWins) {

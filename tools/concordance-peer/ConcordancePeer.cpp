@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "concordance/ConcordanceProtocol.h"
 #include "platform/dde/Ddeml.h"
 #include "platform/dde/GlobalMemory.h"
 #include "platform/text/Windows1252Case.h"
@@ -257,19 +258,23 @@ DdeAnswer ConcordancePeer::Execute(const DdeConversationInfo& conversation, cons
     const std::string text = UpToNul(command);
     Log("EXECUTE", conversation.topic, "", command);
     if (const auto answer = Overridden(CommandName(text))) return Finish(conversation, *answer);
-    const DdeAnswer answer = options_.protocol == PeerProtocol::Parsons ? ParsonsCommand(text) : DdeAnswer::Refused;
+    const DdeAnswer answer = options_.protocol == PeerProtocol::Parsons ? ParsonsCommand(conversation, text) : DdeAnswer::Refused;
     return Finish(conversation, answer);
 }
 
-DdeAnswer ConcordancePeer::ParsonsCommand(const std::string& command) {
+DdeAnswer ConcordancePeer::ParsonsCommand(const DdeConversationInfo& conversation, const std::string& command) {
     auto done = [](bool ok) { return ok ? DdeAnswer::Acknowledged : DdeAnswer::Refused; };
+    // Only into the asker's own block of the protocol's size.
+    auto write = [&conversation](std::uint32_t block, const std::string& text) {
+        return WriteSharedBlock(block, text, static_cast<pid_t>(conversation.clientPid), kSharedBlockSize);
+    };
     if (const auto block = Handle(Argument(command, "LoadProgVersion"))) {
-        return done(WriteSharedBlock(*block, Version()));
+        return done(write(*block, Version()));
     }
     if (const auto block = Handle(Argument(command, "LoadTranslations"))) {
         std::string list;
         for (const std::string& t : options_.translations) list += (list.empty() ? "" : " ") + t;
-        return done(WriteSharedBlock(*block, options_.translationText.value_or(list)));
+        return done(write(*block, options_.translationText.value_or(list)));
     }
     if (const auto name = Quoted(Argument(command, "Translation"))) {
         return done(!options_.rejectTranslation && HasTranslation(*name));

@@ -54,7 +54,7 @@ private:
     DdeAnswer Finish(const DdeConversationInfo& conversation, DdeAnswer answer);
     // What the options say about a transaction on `name` before it is carried out, if anything.
     std::optional<DdeAnswer> Overridden(const std::string& name) const;
-    DdeAnswer ParsonsCommand(const std::string& command);
+    DdeAnswer ParsonsCommand(const DdeConversationInfo& conversation, const std::string& command);
     bool HasTranslation(const std::string& name) const;
     std::string Version() const;
     void Log(const std::string& kind, const std::string& topic, const std::string& item,

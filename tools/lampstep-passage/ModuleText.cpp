@@ -30,6 +30,24 @@ char FirstShown(std::string_view raw, std::size_t i) {
 
 }  // namespace
 
+TitledEntry SplitTitles(std::string_view raw) {
+    constexpr std::string_view kEnd = "</title>";
+    TitledEntry entry;
+    std::size_t from = 0;
+    for (std::size_t at = raw.find("<title"); at != std::string_view::npos; at = raw.find("<title", from)) {
+        const char next = at + 6 < raw.size() ? raw[at + 6] : '\0';
+        const std::size_t end = raw.find(kEnd, at);
+        // "<titles>" is another element; an unclosed title is left in the text.
+        if ((next != '>' && !IsBlank(next)) || end == std::string_view::npos) break;
+        entry.rest.append(raw.substr(from, at - from));
+        if (!entry.titles.empty()) entry.titles += ' ';
+        entry.titles.append(raw.substr(at, end + kEnd.size() - at));
+        from = end + kEnd.size();
+    }
+    entry.rest.append(raw.substr(from));
+    return entry;
+}
+
 std::string SeparateNotes(std::string_view raw) {
     std::string out;
     out.reserve(raw.size());

@@ -11,6 +11,14 @@ namespace lampstep {
 // The module's raw entry with a blank after each note that stands between two word characters.
 std::string SeparateNotes(std::string_view raw);
 
+// A verse's raw entry parted into the titles it opens with (a psalm's superscription, as
+// `<title type="psalm">` elements: their markup joined) and the rest, in that order.
+struct TitledEntry {
+    std::string titles;
+    std::string rest;
+};
+TitledEntry SplitTitles(std::string_view raw);
+
 // The text with its line breaks, tabs and runs of blanks made single blanks, and none at its ends.
 std::string CollapseBlanks(std::string_view text);
 

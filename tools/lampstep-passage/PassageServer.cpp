@@ -1,6 +1,7 @@
 #include "tools/lampstep-passage/PassageServer.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "concordance/ConcordanceProtocol.h"
 #include "platform/dde/GlobalMemory.h"
@@ -12,13 +13,15 @@ namespace {
 
 bool IsVerses(const std::string& topic) { return Windows1252EqualNoCase(topic, kTopicVerses); }
 
-DdeAnswer Done(bool ok) { return ok ? DdeAnswer::Acknowledged : DdeAnswer::Refused; }
-
 }  // namespace
 
 PassageServer::PassageServer(const SwordBible& bible, const TranslationCatalog& catalog,
-                             PassageOutlet& outlet, std::string version)
-    : bible_(bible), catalog_(catalog), outlet_(outlet), version_(std::move(version)) {}
+                             PassageOutlet& outlet, std::string version, std::function<std::string()> savedChoice)
+    : bible_(bible),
+      catalog_(catalog),
+      outlet_(outlet),
+      version_(std::move(version)),
+      savedChoice_(std::move(savedChoice)) {}
 
 bool PassageServer::AcceptTopic(const std::string& topic) { return IsVerses(topic); }
 
@@ -41,23 +44,40 @@ DdeAnswer PassageServer::Refuse(const std::string& command, const std::string& w
     return DdeAnswer::Refused;
 }
 
-DdeAnswer PassageServer::Execute(const DdeConversationInfo&, const std::string& block) {
+void PassageServer::Disconnected(const DdeConversationInfo& conversation) { chosen_.erase(conversation.id); }
+
+std::string PassageServer::ListText() const {
+    std::vector<std::string> kept;
+    if (savedChoice_) kept.push_back(savedChoice_());
+    for (const OfferedTranslation* t : everChosen_) kept.push_back(t->abbreviation);
+    return catalog_.ListText(kept);
+}
+
+DdeAnswer PassageServer::Execute(const DdeConversationInfo& conversation, const std::string& block) {
     const std::string text = block.substr(0, block.find('\0'));
     const Result<PassageCommand> command = ParsePassageCommand(block);
     if (!command) return Refuse("\"" + text + "\"", command.Error().Message());
+    // The block named must be the asking client's own, of the protocol's size.
+    auto write = [&](const std::string& answer) {
+        if (WriteSharedBlock(command->block, answer, static_cast<pid_t>(conversation.clientPid), kSharedBlockSize)) {
+            return DdeAnswer::Acknowledged;
+        }
+        return Refuse(text, "the block is not the client's own of " + std::to_string(kSharedBlockSize) + " bytes");
+    };
     switch (command->kind) {
         case PassageCommandKind::LoadProgVersion:
-            return Done(WriteSharedBlock(command->block, version_));
+            return write(version_);
         case PassageCommandKind::LoadTranslations:
-            return Done(WriteSharedBlock(command->block, catalog_.ListText()));
+            return write(ListText());
         case PassageCommandKind::Translation:
             if (const OfferedTranslation* translation = catalog_.Find(command->argument)) {
-                chosen_ = translation;
+                chosen_[conversation.id] = translation;
+                everChosen_.insert(translation);
                 return DdeAnswer::Acknowledged;
             }
             return Refuse(text, "no Bible module " + command->argument + " is installed");
         case PassageCommandKind::GoTo:
-            return GoTo(text, command->argument);
+            return GoTo(conversation.id, text, command->argument);
         case PassageCommandKind::Activate:
             outlet_.Activate();
             return DdeAnswer::Acknowledged;
@@ -65,8 +85,9 @@ DdeAnswer PassageServer::Execute(const DdeConversationInfo&, const std::string& 
     return DdeAnswer::Refused;
 }
 
-DdeAnswer PassageServer::GoTo(const std::string& command, const std::string& reference) {
-    const OfferedTranslation* translation = chosen_ ? chosen_ : catalog_.Default();
+DdeAnswer PassageServer::GoTo(std::uint32_t conversation, const std::string& command, const std::string& reference) {
+    const auto chosen = chosen_.find(conversation);
+    const OfferedTranslation* translation = chosen != chosen_.end() ? chosen->second : catalog_.Default();
     if (!translation) return Refuse(command, "no Bible module is installed");
     Result<std::string> parsable = ReferenceForParsing(reference);
     if (!parsable) return Refuse(command, parsable.Error().Message());

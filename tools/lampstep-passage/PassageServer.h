@@ -2,7 +2,12 @@
 // lampstep-passage's side of the DDE conversations: the Parsons Technology protocol on the
 // topic "Verses", answered from the SWORD library. Its version and translation list go into the
 // client's shared block; Translation chooses a module; GoTo reads the passage and hands it to
-// the outlet (the passage window, or Xiphos); Activate brings the outlet forward.
+// the outlet (the passage window, or Xiphos); Activate brings the outlet forward. Each
+// conversation keeps its own translation.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "platform/dde/DdeServer.h"
@@ -24,9 +29,10 @@ public:
 
 class PassageServer : public DdeServiceHandler {
 public:
-    // The bible, its catalogue and the outlet must outlive the server.
+    // The bible, its catalogue and the outlet must outlive the server. `savedChoice` gives the
+    // translation the user's settings name, asked each time the list is written.
     PassageServer(const SwordBible& bible, const TranslationCatalog& catalog, PassageOutlet& outlet,
-                  std::string version);
+                  std::string version, std::function<std::string()> savedChoice = {});
 
     bool AcceptTopic(const std::string& topic) override;
     DdeAnswer Request(const DdeConversationInfo& conversation, const std::string& item, unsigned format,
@@ -34,17 +40,22 @@ public:
     DdeAnswer Poke(const DdeConversationInfo& conversation, const std::string& item, unsigned format,
                    const std::string& data) override;
     DdeAnswer Execute(const DdeConversationInfo& conversation, const std::string& command) override;
+    void Disconnected(const DdeConversationInfo& conversation) override;
 
 private:
     DdeAnswer Refuse(const std::string& command, const std::string& why) const;
-    DdeAnswer GoTo(const std::string& command, const std::string& reference);
+    DdeAnswer GoTo(std::uint32_t conversation, const std::string& command, const std::string& reference);
+    std::string ListText() const;
 
     const SwordBible& bible_;
     const TranslationCatalog& catalog_;
     PassageOutlet& outlet_;
     std::string version_;
-    // The translation the last Translation command chose; the catalogue's default before.
-    const OfferedTranslation* chosen_ = nullptr;
+    std::function<std::string()> savedChoice_;
+    // Each open conversation's last Translation; the catalogue's default before one.
+    std::map<std::uint32_t, const OfferedTranslation*> chosen_;
+    // Every translation a client chose while the server ran, for the list.
+    std::set<const OfferedTranslation*> everChosen_;
 };
 
 }  // namespace lampstep

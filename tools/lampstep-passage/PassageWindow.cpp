@@ -1,5 +1,6 @@
 #include "tools/lampstep-passage/PassageWindow.h"
 
+#include <QIcon>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -17,6 +18,9 @@ PassageWindow::PassageWindow() : layout_(this) {
         view_.setFont(font);
     }
     resize(560, 640);
+    // Lampstep's icon, from the desktop's theme when it is installed there.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral(LAMPSTEP_APP_ID),
+                                   QIcon(QStringLiteral(":/lampstep-passage/" LAMPSTEP_APP_ID ".svg"))));
     // The desktop's Close key (Ctrl+W) closes the window, and with it the program.
     auto* closeKey = new QShortcut(QKeySequence::Close, this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);

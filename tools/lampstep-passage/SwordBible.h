@@ -27,9 +27,13 @@ public:
     std::vector<BibleModule> Modules() const;
 
     // The verses `reference` (UTF-8, English book names) names in `module`. Refused when there
-    // is no such Bible module, when SWORD cannot parse the reference, when it names a chapter
-    // or verse that the module's versification does not have, or a range that runs backwards.
+    // is no such Bible module, when SWORD cannot parse the reference or would read only part of
+    // it, when it names a chapter or verse that the module's versification does not have, or a
+    // range that runs backwards.
     Result<Passage> Read(const std::string& module, const std::string& reference) const;
+    // How many ranges `reference` names in `module`, refused as Read refuses it, without reading
+    // any text: what the fuzzer drives SWORD's parser through.
+    Result<std::size_t> Ranges(const std::string& module, const std::string& reference) const;
 
 private:
     std::unique_ptr<sword::SWMgr> manager_;

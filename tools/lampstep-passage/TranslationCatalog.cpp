@@ -21,13 +21,32 @@ TranslationCatalog::TranslationCatalog(std::vector<BibleModule> modules) {
     });
 }
 
-std::string TranslationCatalog::ListText() const {
+std::string TranslationCatalog::ListText(const std::vector<std::string>& kept) const {
+    std::vector<bool> listed(offered_.size(), false);
+    std::size_t length = 0;
+    auto fits = [&](std::size_t i) {
+        const std::size_t more = (length == 0 ? 0 : 1) + offered_[i].abbreviation.size();
+        if (length + more > kSharedTextMax) return false;
+        length += more;
+        listed[i] = true;
+        return true;
+    };
+    // What a client most likely looks for comes first, so that a long list never loses it.
+    std::vector<const OfferedTranslation*> first{Default()};
+    for (const std::string& name : kept) first.push_back(Find(name));
+    for (const OfferedTranslation* t : first) {
+        if (!t) continue;
+        const auto i = static_cast<std::size_t>(t - offered_.data());
+        if (!listed[i]) fits(i);
+    }
+    for (std::size_t i = 0; i < offered_.size(); ++i) {
+        if (!listed[i] && !fits(i)) break;
+    }
     std::string list;
-    for (const OfferedTranslation& t : offered_) {
-        const std::size_t length = list.size() + (list.empty() ? 0 : 1) + t.abbreviation.size();
-        if (length > kSharedTextMax) break;
+    for (std::size_t i = 0; i < offered_.size(); ++i) {
+        if (!listed[i]) continue;
         if (!list.empty()) list += ' ';
-        list += t.abbreviation;
+        list += offered_[i].abbreviation;
     }
     return list;
 }

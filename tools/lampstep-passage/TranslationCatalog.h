@@ -33,9 +33,11 @@ public:
 
     const std::vector<OfferedTranslation>& Offered() const { return offered_; }
 
-    // The names separated by blanks, as many whole names as fit in a shared block
-    // (kSharedTextMax).
-    std::string ListText() const;
+    // The names separated by blanks, in the offer's order, as many whole names as fit in a
+    // shared block (kSharedTextMax). When not all fit, the default and the translations named
+    // in `kept` (the user's earlier choices; unknown names are passed over) are listed first
+    // of all, then the others in order while they fit.
+    std::string ListText(const std::vector<std::string>& kept = {}) const;
 
     // The translation called `name` (Windows-1252): its abbreviation or its module's name,
     // ignoring case. nullptr when there is none.

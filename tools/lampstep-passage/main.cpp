@@ -34,6 +34,7 @@ const char* const kUsage =
     "                  same as Xiphos=1 in section [Passage] of ~/.config/lampstep/LAMPSTEP.INI\n"
     "  --translations  print the translations it offers, as it lists them to Lampstep, and end\n"
     "  --help          show this text\n"
+    "  --version       show the version\n"
     "\n"
     "It ends when its window is closed, or on SIGTERM.\n";
 
@@ -47,6 +48,12 @@ int BlockTerminationSignals() {
     return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
+// The translation the user chose in Lampstep, which a cut translation list must keep.
+std::string SavedTranslation() {
+    using namespace lampstep;
+    return GetPrivateProfileString(kSettingsSection, kKeyConcordanceTranslation, "", kTranslationMax + 1, kSettingsFile);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,9 +65,14 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
+        if (arg == "--version") {
+            std::printf("lampstep-passage %s\n", LAMPSTEP_VERSION);
+            return 0;
+        }
         if (arg == "--translations") {
             const SwordBible bible;
-            std::printf("%s\n", CodepageToUtf8(Codepage::kWindows1252, TranslationCatalog(bible.Modules()).ListText()).c_str());
+            const std::string list = TranslationCatalog(bible.Modules()).ListText({SavedTranslation()});
+            std::printf("%s\n", CodepageToUtf8(Codepage::kWindows1252, list).c_str());
             return 0;
         }
         if (arg != "--xiphos") {
@@ -73,6 +85,8 @@ int main(int argc, char** argv) {
     const int terminationFd = BlockTerminationSignals();
     int qtArgc = 1;  // the toolkit gets the program's name, never the user's arguments
     QApplication app(qtArgc, argv);
+    // Docks find the passage window's name and icon in a desktop entry of its own.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LAMPSTEP_APP_ID ".passage"));
     std::unique_ptr<QSocketNotifier> signalNotifier;
     if (terminationFd >= 0) {
         signalNotifier = std::make_unique<QSocketNotifier>(terminationFd, QSocketNotifier::Read);
@@ -90,7 +104,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<XiphosOutlet> forwarder;
     if (xiphos) forwarder = std::make_unique<XiphosOutlet>(QDBusConnection::sessionBus(), window);
     PassageOutlet& outlet = forwarder ? static_cast<PassageOutlet&>(*forwarder) : window;
-    PassageServer handler(bible, catalog, outlet, LAMPSTEP_VERSION);
+    PassageServer handler(bible, catalog, outlet, LAMPSTEP_VERSION, SavedTranslation);
     DdeServer server(kPassageService, handler);
     if (const Result<void> started = server.Start(); !started) {
         std::fprintf(stderr, "lampstep-passage: %s\n", started.Error().Message().c_str());

@@ -36,13 +36,13 @@ constexpr const char* kUsage =
     "  check FILE...              say what is wrong with packages, and where\n"
     "  describe FILE...           print each package's description line\n"
     "  settings                   print the settings of LAMPSTEP.INI\n"
-    "  today [--date YYYY-MM-DD] [--offset N] [--answers]\n"
-    "                             load the day in the current directory and print it\n"
+    "  today [-C DIR] [--date YYYY-MM-DD] [--offset N] [--answers]\n"
+    "                             load the day from Lampstep's package folder and print it\n"
     "  import --list              list the daily devotionals of the SWORD library\n"
     "  import MODULE [-o FILE.LSP] [--force]\n"
     "                             make a package of a SWORD daily devotional\n"
     "\n"
-    "Run 'lsptool COMMAND --help' for more about a command.\n";
+    "Run 'lsptool COMMAND --help' for more about a command, 'lsptool --version' for the version.\n";
 
 constexpr const char* kBuildHelp =
     "Usage: lsptool build SOURCE -o FILE.LSP\n"
@@ -85,12 +85,14 @@ constexpr const char* kSettingsHelp =
     "(default ~/.config/lampstep), one Key=Value per line, with the defaults filled in.\n";
 
 constexpr const char* kTodayHelp =
-    "Usage: lsptool today [--date YYYY-MM-DD] [--offset N] [--answers]\n"
-    "Does what Lampstep does at start in the current directory, with the settings of LAMPSTEP.INI:\n"
-    "chooses the day, advances IncrementNum under the Increment method, rewrites LAMPSTEP.TXT when\n"
-    "SaveFile is on and feeds the Marquee text to CONTROL.INI. Prints each package's entry as two\n"
-    "lines: its title, then its text and trailer. A quiz answer stays hidden, as in the window,\n"
+    "Usage: lsptool today [-C DIR] [--date YYYY-MM-DD] [--offset N] [--answers]\n"
+    "Does what Lampstep does at start, in the package folder the window reads ($XDG_DATA_HOME/lampstep,\n"
+    "by default ~/.local/share/lampstep) and with the settings of LAMPSTEP.INI: chooses the day,\n"
+    "advances IncrementNum under the Increment method, rewrites LAMPSTEP.TXT in the package folder\n"
+    "when SaveFile is on and feeds the Marquee text to CONTROL.INI. Prints each package's entry as\n"
+    "two lines: its title, then its text and trailer. A quiz answer stays hidden, as in the window,\n"
     "behind the hint \"[answer hidden: lsptool today --answers]\".\n"
+    "  -C DIR, --folder DIR  read the packages of DIR instead (-C . for the current directory)\n"
     "  --date YYYY-MM-DD   take that local date as today\n"
     "  --offset N          then step N days away, as Day Forward and Day Backward do;\n"
     "                      not under the Random quote method, which has no day steps\n"
@@ -226,10 +228,10 @@ int RunDescribe(const std::vector<std::string>& args) {
     return status;
 }
 
-ReadingState StateForToday(const Clock& clock) {
+ReadingState StateForToday(const Clock& clock, const std::filesystem::path& packageDir = ".") {
     ReadingState state;
     state.profileDir = ProfileFolder();
-    state.packageDir = ".";
+    state.packageDir = packageDir;
     state.clock = &clock;
     BuildDateCaption(state);
     LoadSettings(state);
@@ -257,8 +259,13 @@ int RunToday(const std::vector<std::string>& args) {
     int year = 0, month = 0, day = 0;
     long offset = 0;
     bool showAnswers = false;
+    // The window's own folder, wherever the tool is run from.
+    std::filesystem::path folder = PackageFolder();
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--date" && i + 1 < args.size()) {
+        if ((args[i] == "-C" || args[i] == "--folder") && i + 1 < args.size()) {
+            folder = args[++i];
+            if (folder.empty()) return Usage("today: " + args[i - 1] + " needs a folder", kTodayHelp);
+        } else if (args[i] == "--date" && i + 1 < args.size()) {
             if (!ParseDate(args[++i], year, month, day)) return Usage("'" + args[i] + "' is not a date YYYY-MM-DD", kTodayHelp);
             haveDate = true;
         } else if (args[i] == "--offset" && i + 1 < args.size()) {
@@ -276,7 +283,7 @@ int RunToday(const std::vector<std::string>& args) {
     SystemClock systemClock;
     FixedClock fixedClock = haveDate ? FixedClock::OnDate(year, month, day) : FixedClock();
     const Clock& clock = haveDate ? static_cast<const Clock&>(fixedClock) : systemClock;
-    ReadingState state = StateForToday(clock);
+    ReadingState state = StateForToday(clock, folder);
     // The window grays the day steps under Random, where every load draws a new day anyway.
     if (offset != 0 && state.settings.QuoteMethod == kQuoteRandom) {
         std::cerr << "lsptool: today: --offset cannot step days under the Random quote method"
@@ -284,11 +291,8 @@ int RunToday(const std::vector<std::string>& args) {
         return 2;
     }
 
-    std::string boxText;
-    const MessageBoxFn messageBox = [&](const std::string& text, const std::string&, unsigned) {
-        boxText = text;
-        return 1;
-    };
+    // The loader's one box here says that no package was found; the folder is named below instead.
+    const MessageBoxFn messageBox = [](const std::string&, const std::string&, unsigned) { return 1; };
     // The load of the program's start, then the steps away from it, as the reading window takes them.
     DayCollectionLoad load = LoadDayCollection(state, messageBox);
     if (load.packagesFound && offset != 0) {
@@ -296,8 +300,8 @@ int RunToday(const std::vector<std::string>& args) {
         state.Navigating = 1;
         load = LoadDayCollection(state, messageBox);
     }
-    if (!load.packagesFound) return Fail(CodepageToUtf8(Codepage::kWindows1252, boxText));
-    if (load.textOutputFailed) std::cerr << "lsptool: cannot write LAMPSTEP.TXT in the current directory\n";
+    if (!load.packagesFound) return Fail("today: no package files (*.LSP) in " + folder.string());
+    if (load.textOutputFailed) std::cerr << "lsptool: cannot write LAMPSTEP.TXT in " << folder.string() << "\n";
 
     std::string out;
     for (const auto& entry : state.collection) {
@@ -416,6 +420,10 @@ int main(int argc, char** argv) {
     };
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "lsptool " LAMPSTEP_VERSION "\n";
         return 0;
     }
     for (const auto& c : commands) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/platform/dde/ForeignSegment.h"
+
 namespace lampstep {
 namespace {
 
@@ -60,7 +62,7 @@ TEST(GlobalMemory, LocalBlocksAreSeparateFromSegments) {
     EXPECT_EQ(ReadText(a), "kept");
     EXPECT_EQ(ReadText(b), "");
     EXPECT_EQ(GlobalSize(a), 16u);
-    EXPECT_FALSE(WriteSharedBlock(a, "x")) << "a local block cannot be served";
+    EXPECT_FALSE(WriteSharedBlock(a, "x", getpid(), 16)) << "a local block cannot be served";
     EXPECT_EQ(GlobalFree(a), 0u);
     EXPECT_EQ(GlobalFree(b), 0u);
 }
@@ -85,7 +87,7 @@ TEST(GlobalMemory, WriteSharedBlockKeepsWithinTheSegmentAndEndsWithNul) {
         // Fill with a marker so that the NUL is shown to be written, not merely left there.
         std::memset(GlobalLock(block), 'X', c.size);
         GlobalUnlock(block);
-        EXPECT_TRUE(WriteSharedBlock(block, c.text)) << c.text;
+        EXPECT_TRUE(WriteSharedBlock(block, c.text, getpid(), c.size)) << c.text;
         auto* bytes = static_cast<const char*>(GlobalLock(block));
         EXPECT_EQ(std::string(bytes, std::strlen(bytes)), c.expected) << "size " << c.size;
         GlobalUnlock(block);
@@ -93,17 +95,42 @@ TEST(GlobalMemory, WriteSharedBlockKeepsWithinTheSegmentAndEndsWithNul) {
     }
 }
 
-TEST(GlobalMemory, WriteSharedBlockRefusesSegmentsNotPrivatelyOurs) {
-    EXPECT_FALSE(WriteSharedBlock(0, "x"));
+TEST(GlobalMemory, WriteSharedBlockRefusesSegmentsNotTheAskersOwn) {
+    const pid_t me = getpid();
+    EXPECT_FALSE(WriteSharedBlock(0, "x", me, 10));
 
     const HGLOBAL gone = GlobalAlloc(GMEM_DDESHARE, 10);
     GlobalFree(gone);
-    EXPECT_FALSE(WriteSharedBlock(gone, "x")) << "a removed segment";
+    EXPECT_FALSE(WriteSharedBlock(gone, "x", me, 10)) << "a removed segment";
+
+    const HGLOBAL mine = GlobalAlloc(GMEM_DDESHARE, 100);
+    ASSERT_NE(mine, 0u);
+    struct Case {
+        const char* what;
+        pid_t creator;
+        std::uint32_t size;
+    };
+    for (const Case& c : {Case{"another process asks", me + 1, 100}, Case{"no asker known", 0, 100},
+                          Case{"smaller than the protocol's", me, 40}, Case{"larger than the protocol's", me, 101},
+                          Case{"no size", me, 0}}) {
+        EXPECT_FALSE(WriteSharedBlock(mine, "KJV WEB", c.creator, c.size)) << c.what;
+    }
+    EXPECT_EQ(ReadText(mine), "") << "nothing was written";
+    EXPECT_TRUE(WriteSharedBlock(mine, "KJV WEB", me, 100));
+    EXPECT_EQ(ReadText(mine), "KJV WEB");
+    GlobalFree(mine);
+
+    // Another program's segment of the same user and mode is never written, whoever asks.
+    const int foreign = testing::ForeignSegment(100);
+    ASSERT_GE(foreign, 0);
+    EXPECT_FALSE(WriteSharedBlock(static_cast<HGLOBAL>(foreign), "KJV WEB", me, 100));
+    EXPECT_EQ(testing::SegmentText(foreign), testing::kForeignData);
+    shmctl(foreign, IPC_RMID, nullptr);
 
     // Readable by others: a block meant for us is never that.
     const int open = shmget(IPC_PRIVATE, 10, IPC_CREAT | 0666);
     ASSERT_GE(open, 0);
-    EXPECT_FALSE(WriteSharedBlock(static_cast<HGLOBAL>(open), "x"));
+    EXPECT_FALSE(WriteSharedBlock(static_cast<HGLOBAL>(open), "x", me, 10));
     shmctl(open, IPC_RMID, nullptr);
 
     // Handed to another owner.
@@ -113,7 +140,7 @@ TEST(GlobalMemory, WriteSharedBlockRefusesSegmentsNotPrivatelyOurs) {
     ASSERT_EQ(shmctl(given, IPC_STAT, &info), 0);
     info.shm_perm.uid = geteuid() + 1;
     if (shmctl(given, IPC_SET, &info) == 0) {
-        EXPECT_FALSE(WriteSharedBlock(static_cast<HGLOBAL>(given), "x"));
+        EXPECT_FALSE(WriteSharedBlock(static_cast<HGLOBAL>(given), "x", me, 10));
     }
     shmctl(given, IPC_RMID, nullptr);
 }

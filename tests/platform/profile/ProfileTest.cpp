@@ -10,7 +10,9 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -185,6 +187,79 @@ TEST_F(ProfileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
     const auto fresh = dir_ / "fresh.ini";
     ASSERT_TRUE(WritePrivateProfileStrings("S", {{"a", "1"}, {"b", "2"}}, fresh));
     EXPECT_EQ(Read(fresh), "[S]\r\na=1\r\nb=2\r\n");
+}
+
+// The batched write does in one pass what writing the keys one after the other does: the same
+// bytes, on files and batches drawn from names that collide in every way the rules allow
+// (case, blanks, repeated sections and keys, a section that is missing).
+TEST(ProfileBatchTest, OnePassWriteMatchesKeyByKeyWrites) {
+    std::mt19937 random(20261213);
+    const auto pick = [&random](const auto& pool) { return pool[random() % std::size(pool)]; };
+    const char* const sections[] = {"A", "a", " A ", "B", "Lampstep", "\xc9t\xe9", "\xe9T\xc9"};
+    const char* const names[] = {"k", "K", " k ", "x", "X\t", "cl\xe9", "CL\xc9", "k2", "a b"};
+    const char* const values[] = {"", "1", "v w", "\"q\"", " padded ", "=", "[x]"};
+    const char* const ends[] = {"\r\n", "\n", "\r\r\n"};
+    for (int round = 0; round < 5000; ++round) {
+        std::string file = random() % 5 == 0 ? "\xEF\xBB\xBF" : "";  // an editor's byte-order mark
+        const int lineCount = static_cast<int>(random() % 12);
+        for (int i = 0; i < lineCount; ++i) {
+            switch (random() % 7) {
+                case 0: case 1: file += std::string("[") + pick(sections) + "]"; break;
+                case 2: file += ""; break;
+                case 3: file += random() % 2 ? "; note" : "  "; break;
+                case 4: file += "NoEquals"; break;
+                default: file += std::string(pick(names)) + "=" + pick(values); break;
+            }
+            if (i + 1 < lineCount || random() % 3 != 0) file += pick(ends);
+        }
+        const std::string section = pick(sections);
+        std::vector<ProfileKey> keys;
+        for (int n = static_cast<int>(random() % 6); n > 0; --n) keys.push_back({pick(names), pick(values)});
+
+        std::string expected = file;
+        for (const ProfileKey& k : keys) {
+            const auto trim = [](std::string_view t) {
+                const auto first = t.find_first_not_of(" \t");
+                return first == std::string_view::npos ? std::string_view() : t.substr(first, t.find_last_not_of(" \t") - first + 1);
+            };
+            expected = profile_detail::SetProfileValue(expected, trim(section), trim(k.key), k.value);
+        }
+        const std::string batched = profile_detail::SetProfileValues(file, section, keys);
+        if (batched != expected) {
+            std::string batch;
+            for (const ProfileKey& k : keys) batch += "<" + k.key + "=" + k.value + ">";
+            ADD_FAILURE() << "file:\n" << file << "\nsection <" << section << "> keys " << batch << "\nexpected:\n"
+                          << expected << "\nbatched:\n" << batched;
+            return;
+        }
+    }
+}
+
+// Lookups go through an index of each name's first occurrence: names that hash alike or differ
+// only in where the section ends and the key begins stay apart, and a later duplicate is never
+// found, whatever the case of either.
+TEST(ProfileSnapshotTest, FirstOccurrenceOfEachNameIsFound) {
+    const ProfileSnapshot ini = ProfileSnapshot::Parse(
+        "[AB]\r\nC=ab/c\r\n[A]\r\nBC=a/bc\r\nbc=later\r\n[ab]\r\nc=repeated section\r\nD=d\r\n"
+        "[\xe9]\r\n\xe9=lower\r\n\xc9=upper\r\n");
+    const struct {
+        const char* section;
+        const char* key;
+        std::optional<std::string_view> value;
+    } cases[] = {
+        {"AB", "C", "ab/c"},       {"ab", "c", "ab/c"},     {"A", "BC", "a/bc"}, {"a", "Bc", "a/bc"},
+        {"AB", "D", "d"},          {"A", "C", std::nullopt}, {"ABC", "", std::nullopt},
+        {"\xc9", "\xc9", "lower"}, {"", "C", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.Find(c.section, c.key), c.value);
+    }
+    // Copies share the file's text; the original may go first.
+    std::optional<ProfileSnapshot> original = ProfileSnapshot::Parse("[s]\r\nk=v\r\n");
+    const ProfileSnapshot copy = *original;
+    original.reset();
+    EXPECT_EQ(copy.Find("S", "K"), std::optional<std::string_view>("v"));
 }
 
 TEST_F(ProfileTest, BareNameLivesInTheProfileFolderCreatedOnFirstWrite) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +61,52 @@ TEST_F(ProgramOutputTest, RefusesEveryOtherEnd) {
     }
     EXPECT_EQ(ProgramOutput("/bin/echo", {"x"}, 5s), std::nullopt) << "only PATH decides what runs";
     EXPECT_EQ(ProgramOutput("", {}, 5s), std::nullopt);
+}
+
+// Polls until the query is settled, waiting on its output between looks; the bound only stops a
+// broken run.
+bool Settle(ProgramQuery& query) {
+    for (int i = 0; i < 3000 && !query.Poll(); ++i) ::usleep(10000);
+    return query.Done();
+}
+
+// A query answered later never waits: it is asked while its program cannot yet answer.
+TEST_F(ProgramOutputTest, QueryTakesTheAnswerWhenItComesWithoutWaiting) {
+    const auto release = dir_ / "release";
+    Script("waiting", "while [ ! -e '" + release.string() + "' ]; do sleep 0.01; done; echo KJV WEB");
+    ProgramQuery query("waiting", {}, 60s);
+    for (int look = 0; look < 3; ++look) EXPECT_FALSE(query.Poll());
+    EXPECT_FALSE(query.Done());
+    std::ofstream(release) << "";
+    ASSERT_TRUE(Settle(query));
+    EXPECT_EQ(query.Answer(), "KJV WEB\n");
+    EXPECT_TRUE(query.Poll()) << "settled stays settled";
+
+    ProgramQuery missing("no-such-helper", {}, 5s);
+    EXPECT_TRUE(missing.Done()) << "settled at once";
+    EXPECT_EQ(missing.Answer(), std::nullopt);
+    Script("failing", "echo KJV; exit 3");
+    ProgramQuery failing("failing", {}, 5s);
+    ASSERT_TRUE(Settle(failing));
+    EXPECT_EQ(failing.Answer(), std::nullopt);
+}
+
+// A program still running when its query ends is ended with it, not left behind.
+TEST_F(ProgramOutputTest, EndingAQueryEndsItsProgram) {
+    const auto pidFile = dir_ / "pid";
+    Script("sleeper", "echo $$ > '" + pidFile.string() + ".new'; mv '" + pidFile.string() + ".new' '" + pidFile.string() +
+                          "'; exec sleep 30");
+    pid_t pid = 0;
+    {
+        ProgramQuery query("sleeper", {}, 60s);
+        for (int i = 0; i < 3000 && !std::filesystem::exists(pidFile); ++i) ::usleep(10000);
+        std::ifstream(pidFile) >> pid;
+        ASSERT_GT(pid, 0);
+        EXPECT_FALSE(query.Poll());
+        EXPECT_EQ(::kill(pid, 0), 0) << "running while asked";
+    }
+    EXPECT_EQ(::kill(pid, 0), -1) << "ended and reaped";
+    EXPECT_EQ(errno, ESRCH);
 }
 
 }  // namespace

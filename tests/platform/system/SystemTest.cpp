@@ -40,11 +40,21 @@ TEST(DosPattern, MatchesLikeDos) {
         {".lsp", "*.LSP", true},        {"a.b.lsp", "*.LSP", true},    {"x.lsr", "*.LS?", true},
         {"x.ls", "*.LS?", false},       {"readme", "*.*", true},       {"a.txt", "*.*", true},
         {"\xe9.LSP", "*.lsp", true},    {"abc", "a*c*", true},         {"ab", "a*c", false},
+        {"", "*.LSP", false},           {"anything", "*", true},       {"ab.lsp", "*B.LSP", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
         EXPECT_EQ(MatchesDosPattern(c.name, c.pattern), c.matches);
     }
+}
+
+// Names alike in their first eight bytes, one the start of another, letters above 0x7F: byte
+// order all the same.
+TEST_F(TempDir, ListsLongNamesInByteOrder) {
+    const std::vector<std::string> sorted = {"a.lsp", "abcdefg.lsp", "abcdefgh.lsp", "abcdefgh1.lsp", "abcdefgh\xe9.lsp",
+                                             "abcdefgi.lsp", "abcdefg\xe9.lsp", "\xe9" "bcdefgh.lsp"};
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) Touch(*it);
+    EXPECT_EQ(ListNormalFiles(dir_, "*.lsp"), sorted);
 }
 
 TEST_F(TempDir, ListsNormalFilesInByteOrder) {

@@ -95,6 +95,51 @@ TEST(PassageReference, GoesToSwordWithoutItsBlanksAndInUtf8) {
     EXPECT_EQ(*ReferenceForParsing("G\xE9n\xE8se 1"), "G\xC3\xA9n\xC3\xA8se 1");
     EXPECT_FALSE(ReferenceForParsing("   "));
     EXPECT_FALSE(ReferenceForParsing(""));
+    // The en dash of Windows-1252 is a range's hyphen, between verses and between chapters.
+    EXPECT_EQ(*ReferenceForParsing("John 3:16\x96" "18"), "John 3:16-18");
+    EXPECT_EQ(*ReferenceForParsing("Genesis 1\x96" "3"), "Genesis 1-3");
+}
+
+TEST(PassageReference, CountsThePiecesOfAReferenceReadWhole) {
+    struct Case {
+        const char* reference;
+        std::size_t pieces;  // 0: refused
+    };
+    const Case cases[] = {
+        {"John 3:16", 1},
+        {"Genesis 1-3", 1},
+        {"Gen.1.1", 1},
+        {"1 John 2:3-3:4", 1},
+        {"1. Jn 2", 1},
+        {"I Corinthians 13:13", 1},
+        {"Song of Solomon 2:1-4", 1},
+        {"Genesis 50 - Exodus 2", 1},
+        {"Matthew 1:1-", 1},
+        {"Psalms", 1},
+        {"G\xC3\xA9n\xC3\xA8se 1", 1},
+        {"Psalm 23; John 3:16", 2},
+        {"John 3:16,18, 20-21;Rom 5:8", 4},
+        {"John 3:16 and Rom 5:8", 0},
+        {"John 3:16 Rom 5:8", 0},
+        {"John 3:16a", 0},
+        {"John 3:16;", 0},
+        {", John 3:16", 0},
+        {"John 3:16--18", 0},
+        {"John 3:16 (KJV)", 0},
+        {"John 3:16!", 0},
+        {"3 4", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        const Result<std::size_t> pieces = ReferencePieces(c.reference);
+        if (c.pieces == 0) {
+            EXPECT_FALSE(pieces);
+        } else {
+            ASSERT_TRUE(pieces) << pieces.Error().Message();
+            EXPECT_EQ(*pieces, c.pieces);
+        }
+    }
 }
 
 TEST(PassageReference, XiphosAddressNamesTheModuleAndTheFirstVerse) {
@@ -135,6 +180,30 @@ TEST(ModuleText, NotesBetweenTwoWordsLeaveABlankBehind) {
         EXPECT_EQ(SeparateNotes(c.raw), c.separated);
     }
     EXPECT_EQ(CollapseBlanks("\n  For God\tso  loved\r\n the world. "), "For God so loved the world.");
+}
+
+TEST(ModuleText, TitlesAVerseOpensWithArePartedFromItsText) {
+    struct Case {
+        std::string raw;
+        std::string titles;
+        std::string rest;
+    };
+    const std::vector<Case> cases = {
+        // As the KJV writes Psalm 3:1.
+        {"<div sID=\"pv1\"/><title type=\"psalm\">A <w>Psalm</w> of David.</title> <l/>LORD, how",
+         "<title type=\"psalm\">A <w>Psalm</w> of David.</title>", "<div sID=\"pv1\"/> <l/>LORD, how"},
+        {"<title>One</title><title canonical=\"true\">Two</title>Text", "<title>One</title> <title canonical=\"true\">Two</title>",
+         "Text"},
+        {"No title here", "", "No title here"},
+        {"<titles>x</titles>Text", "", "<titles>x</titles>Text"},
+        {"<title>never closed", "", "<title>never closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        const TitledEntry entry = SplitTitles(c.raw);
+        EXPECT_EQ(entry.titles, c.titles);
+        EXPECT_EQ(entry.rest, c.rest);
+    }
     EXPECT_EQ(CollapseBlanks(" \n "), "");
 }
 
@@ -183,6 +252,46 @@ TEST(TranslationCatalog, ListStaysWithinTheSharedBlock) {
     EXPECT_EQ(TranslationCatalog({{"engWEB2015eb", "WEB", ""}}).Default()->abbreviation, "WEB");
 }
 
+TEST(TranslationCatalog, CutListKeepsTheDefaultAndTheUsersChoicesFirst) {
+    // Thirty modules that sort before the KJV and the WEB would crowd them out of a plain cut.
+    std::vector<BibleModule> modules{{"engWEB2015eb", "WEB", ""}, {"engKJV2006eb", "KJV", ""}};
+    for (int i = 10; i < 40; ++i) modules.push_back({"Mod" + std::to_string(i), "AB" + std::to_string(i), ""});
+    const TranslationCatalog catalog(modules);
+    struct Case {
+        std::vector<std::string> kept;
+        std::string expected;
+    };
+    // "AB10 AB11 ... ABnn": the first of the others, in order.
+    auto others = [](int last) {
+        std::string list;
+        for (int i = 10; i <= last; ++i) list += "AB" + std::to_string(i) + " ";
+        return list;
+    };
+    const Case cases[] = {
+        {{}, others(28) + "KJV"},                  // 98 characters: the default, then what fits
+        {{"web"}, others(27) + "KJV WEB"},         // the user's choice, by its name in any case
+        {{"AB39", "engWEB2015eb", "NIV", ""}, others(26) + "AB39 KJV WEB"},  // module names; unknown ones passed over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::string list = catalog.ListText(c.kept);
+        EXPECT_EQ(list, c.expected);
+        EXPECT_LE(list.size(), 99u);
+    }
+    // Without a KJV the default is the first of the offer, which a cut keeps anyway.
+    const TranslationCatalog few({{"a", "ZZ", ""}, {"b", "AA", ""}});
+    EXPECT_EQ(few.ListText({"ZZ"}), "AA ZZ");
+}
+
+TEST(PassageText, BooksGoByTheNamesReferencesUse) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Revelation of John", "Revelation"}, {"Psalms", "Psalm"},     {"I Samuel", "1 Samuel"},
+        {"II Kings", "2 Kings"},              {"III John", "3 John"},   {"Isaiah", "Isaiah"},
+        {"Song of Solomon", "Song of Solomon"}, {"Genesis", "Genesis"},
+    };
+    for (const auto& [sword, common] : cases) EXPECT_EQ(CommonBookName(sword), common) << sword;
+}
+
 TEST(PassageText, HeadsEachChapterAndEscapesEveryText) {
     Passage passage;
     passage.verses = {{{"Genesis", 2, 25}, "naked & not <ashamed>"},
@@ -194,6 +303,17 @@ TEST(PassageText, HeadsEachChapterAndEscapesEveryText) {
               "<h2>Gen &lt;2&gt;</h2>\n<p><i>King &quot;James&quot; (KJV)</i></p>\n"
               "<h3>Genesis 2</h3>\n<p><sup>25</sup>&nbsp;naked &amp; not &lt;ashamed&gt;</p>\n"
               "<h3>Genesis 3</h3>\n<p><sup>1</sup>&nbsp;Now the serpent <sup>2</sup>&nbsp;And the woman</p>\n");
+    // A superscription stands apart above its verse; chapters go by the names references use.
+    Passage psalm;
+    psalm.verses = {{{"Psalms", 102, 1}, "Hear my prayer", "A Prayer of the afflicted"},
+                    {{"Psalms", 102, 2}, "Hide not thy face"},
+                    {{"Revelation of John", 4, 11}, "Thou art worthy"}};
+    EXPECT_EQ(PassageHtml({"Psalm 102", {"KJV", {"engKJV2006eb", "KJV", "KJV"}}, psalm}),
+              "<h2>Psalm 102</h2>\n<p><i>KJV (KJV)</i></p>\n"
+              "<h3>Psalm 102</h3>\n<h4><i>A Prayer of the afflicted</i></h4>\n"
+              "<p><sup>1</sup>&nbsp;Hear my prayer <sup>2</sup>&nbsp;Hide not thy face</p>\n"
+              "<h3>Revelation 4</h3>\n<p><sup>11</sup>&nbsp;Thou art worthy</p>\n");
+
     passage.shortened = true;
     EXPECT_NE(PassageHtml({"x", {"KJV", {"engKJV2006eb", "", ""}}, passage}).find("Only the first 2500 verses"),
               std::string::npos);

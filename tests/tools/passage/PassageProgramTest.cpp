@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <signal.h>
+#include <sys/shm.h>
 
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/dde/Ddeml.h"
 #include "platform/dde/GlobalMemory.h"
 #include "tests/platform/dde/DdeTestSupport.h"
+#include "tests/platform/dde/ForeignSegment.h"
 #include "tests/tools/passage/PassageProgram.h"
 #include "tests/tools/passage/ScratchSword.h"
 #include "tests/tools/passage/XiphosStandIn.h"
@@ -65,25 +67,31 @@ protected:
         program_.waitForFinished(5000);
     }
 
-    HCONV Connect(const std::string& topic) {
-        const HSZ service = DdeCreateStringHandle(instance_, "lampstep-passage", CP_WINANSI);
-        const HSZ name = DdeCreateStringHandle(instance_, topic, CP_WINANSI);
-        const HCONV conversation = DdeConnect(instance_, service, name, nullptr);
-        DdeFreeStringHandle(instance_, service);
-        DdeFreeStringHandle(instance_, name);
+    HCONV Connect(const std::string& topic, DWORD instance = 0) {
+        if (instance == 0) instance = instance_;
+        const HSZ service = DdeCreateStringHandle(instance, "lampstep-passage", CP_WINANSI);
+        const HSZ name = DdeCreateStringHandle(instance, topic, CP_WINANSI);
+        const HCONV conversation = DdeConnect(instance, service, name, nullptr);
+        DdeFreeStringHandle(instance, service);
+        DdeFreeStringHandle(instance, name);
         return conversation;
     }
-    bool Execute(const std::string& block) {
-        return DdeClientTransaction(block.data(), static_cast<DWORD>(block.size()), conversation_, 0, CF_TEXT,
+    bool Execute(HCONV conversation, const std::string& block) {
+        return DdeClientTransaction(block.data(), static_cast<DWORD>(block.size()), conversation, 0, CF_TEXT,
                                     XTYP_EXECUTE, 5000, nullptr) != 0;
     }
+    bool Execute(const std::string& block) { return Execute(conversation_, block); }
     bool Execute(const char* command) { return Execute(Block(command)); }
-    // A shared-block query such as "[LoadTranslations(%u)]": the text written into the block.
-    std::string Query(const char* format) {
-        const HGLOBAL block = GlobalAlloc(GMEM_DDESHARE | GMEM_ZEROINIT, 100);
+    // A query block such as "[LoadTranslations(%u)]" naming `handle`.
+    static std::string QueryBlock(const char* format, unsigned handle) {
         char command[40] = {};
-        std::snprintf(command, sizeof command, format, static_cast<unsigned>(block));
-        const bool done = Execute(std::string(command, sizeof command));
+        std::snprintf(command, sizeof command, format, handle);
+        return std::string(command, sizeof command);
+    }
+    // A shared-block query such as "[LoadTranslations(%u)]": the text written into the block.
+    std::string Query(const char* format, std::uint32_t size = 100) {
+        const HGLOBAL block = GlobalAlloc(GMEM_DDESHARE | GMEM_ZEROINIT, size);
+        const bool done = Execute(QueryBlock(format, block));
         std::string text = done ? static_cast<const char*>(GlobalLock(block)) : "<refused>";
         GlobalUnlock(block);
         GlobalFree(block);
@@ -110,18 +118,28 @@ TEST_F(PassageProgramTest, AnswersItsVersionAndTheModulesOfTheLibrary) {
     EXPECT_EQ(Connect("System"), 0u) << "only the Verses topic is served";
 }
 
-TEST_F(PassageProgramTest, PrintsItsTranslationsWithoutServingOrAWindow) {
-    QProcess lister;
-    lister.setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        return env;
-    }());
-    lister.start(QStringLiteral(LAMPSTEP_PASSAGE), {QStringLiteral("--translations")});
-    ASSERT_TRUE(lister.waitForFinished(10000));
-    EXPECT_EQ(lister.exitCode(), 0);
-    EXPECT_EQ(lister.readAllStandardOutput().toStdString(), "KJV WEB\n");
+TEST_F(PassageProgramTest, PrintsItsTranslationsAndVersionWithoutServingOrAWindow) {
+    const struct Case {
+        const char* option;
+        std::string out;
+    } cases[] = {
+        {"--translations", "KJV WEB\n"},
+        {"--version", "lampstep-passage " LAMPSTEP_VERSION "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        QProcess lister;
+        lister.setProcessEnvironment([] {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("DISPLAY"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+            return env;
+        }());
+        lister.start(QStringLiteral(LAMPSTEP_PASSAGE), {QString::fromLatin1(c.option)});
+        ASSERT_TRUE(lister.waitForFinished(10000));
+        EXPECT_EQ(lister.exitCode(), 0);
+        EXPECT_EQ(lister.readAllStandardOutput().toStdString(), c.out);
+    }
 }
 
 TEST_F(PassageProgramTest, ShowsEachPassageInTheChosenTranslation) {
@@ -190,6 +208,85 @@ TEST_F(PassageProgramTest, RefusesEveryMalformedBlockAndGoesOnServing) {
     EXPECT_EQ(program_.state(), QProcess::Running);
     EXPECT_TRUE(Execute("[GoTo(\"Genesis 1:1\")]"));
     EXPECT_EQ(Reference(), "Genesis 1:1");
+}
+
+TEST_F(PassageProgramTest, WritesOnlyIntoTheAskersOwnBlockOfTheProtocolsSize) {
+    Start();
+    // Another program's segment, of the right size and mode, named by a client on the bus.
+    const int foreign = testing::ForeignSegment(100);
+    ASSERT_GE(foreign, 0);
+    for (const char* format : {"[LoadTranslations(%u)]", "[LoadProgVersion(%u)]"}) {
+        SCOPED_TRACE(format);
+        EXPECT_FALSE(Execute(QueryBlock(format, static_cast<unsigned>(foreign))));
+    }
+    EXPECT_EQ(testing::SegmentText(foreign), testing::kForeignData);
+    shmctl(foreign, IPC_RMID, nullptr);
+    // The asker's own block, but not of the protocol's 100 bytes.
+    for (const std::uint32_t size : {40u, 99u, 101u, 4096u}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(Query("[LoadTranslations(%u)]", size), "<refused>");
+    }
+    EXPECT_EQ(Query("[LoadTranslations(%u)]"), "KJV WEB");
+}
+
+TEST_F(PassageProgramTest, EachConversationKeepsItsOwnTranslation) {
+    Start();
+    DWORD other = 0;
+    ASSERT_EQ(DdeInitialize(&other, [](UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) -> HDDEDATA {
+                  return 0;
+              }, APPCMD_CLIENTONLY, 0),
+              DMLERR_NO_ERROR);
+    const HCONV b = Connect("Verses", other);
+    ASSERT_NE(b, 0u);
+    ASSERT_TRUE(Execute("[Translation(\"WEB\")]"));
+    ASSERT_TRUE(Execute(b, Block("[Translation(\"KJV\")]")));
+    struct Step {
+        HCONV conversation;
+        const char* shows;
+    };
+    const HCONV fresh = Connect("Verses");  // a second conversation of the first client
+    ASSERT_NE(fresh, 0u);
+    for (const Step& step : {Step{conversation_, "World English Bible"}, Step{b, "King James Version"},
+                             Step{fresh, "King James Version"}, Step{conversation_, "World English Bible"}}) {
+        ASSERT_TRUE(Execute(step.conversation, Block("[GoTo(\"John 3:16\")]")));
+        EXPECT_TRUE(Has(Text(), step.shows)) << step.shows;
+    }
+    DdeUninitialize(other);
+}
+
+TEST_F(PassageProgramTest, ACutTranslationListKeepsTheDefaultAndTheUsersChoice) {
+    // Thirty more Bibles, whose names sort before KJV and WEB.
+    std::vector<std::string> more;
+    for (int i = 10; i < 40; ++i) more.push_back("AAA" + std::to_string(i));
+    sword_.AddCopies(0, more);
+    QDir(config_.path()).mkpath(QStringLiteral("lampstep"));
+    std::ofstream(config_.filePath(QStringLiteral("lampstep/LAMPSTEP.INI")).toStdString())
+        << "[Lampstep]\r\nConcordanceServer=lampstep-passage\r\nConcordanceTranslation=WEB\r\n";
+    Start();
+    const std::string list = Query("[LoadTranslations(%u)]");
+    EXPECT_LE(list.size(), 99u);
+    EXPECT_EQ(list.substr(0, 6), "AAA10 ") << "then the others in order";
+    EXPECT_TRUE(Has(list, " KJV WEB")) << list;
+
+    QProcess lister;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+    lister.setProcessEnvironment(env);
+    lister.start(QStringLiteral(LAMPSTEP_PASSAGE), {QStringLiteral("--translations")});
+    ASSERT_TRUE(lister.waitForFinished(10000));
+    EXPECT_EQ(lister.readAllStandardOutput().toStdString(), list + "\n");
+}
+
+TEST_F(PassageProgramTest, RefusesAReferenceReadOnlyInPartAndTakesTheEnDash) {
+    Start();
+    EXPECT_FALSE(Execute("[GoTo(\"John 3:16 and Rom 5:8\")]"));
+    EXPECT_EQ(Reference(), "") << "nothing shown under a title that names more";
+    ASSERT_TRUE(Execute("[GoTo(\"John 3:16\x96" "18\")]"));
+    EXPECT_EQ(Reference(), "John 3:16-18");
+    const std::string text = Text();
+    EXPECT_TRUE(Has(text, "For God so loved the world"));
+    EXPECT_TRUE(Has(text, "He that believeth on him is not condemned"));  // 3:18
+    EXPECT_FALSE(Has(text, "And this is the condemnation"));                // 3:19
 }
 
 TEST_F(PassageProgramTest, EndsInOrderOnSigterm) {

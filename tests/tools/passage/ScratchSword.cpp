@@ -60,6 +60,7 @@ ScratchSword::ScratchSword(const std::vector<std::string>& abbreviations) {
             if (!name || found) continue;
             fs::copy_file(entry.path(), library_ / "mods.d" / entry.path().filename());
             names_.push_back(*name);
+            confs_.push_back(entry.path());
             found = true;
         }
         if (!found) problem_ += "no SWORD module " + abbreviation + " in " + kInstalled.string() + " (scripts/deps) ";
@@ -68,6 +69,22 @@ ScratchSword::ScratchSword(const std::vector<std::string>& abbreviations) {
     oldHome_ = Env("HOME");
     setenv("SWORD_PATH", library_.c_str(), 1);
     setenv("HOME", home_.c_str(), 1);
+}
+
+void ScratchSword::AddCopies(std::size_t index, const std::vector<std::string>& abbreviations) {
+    if (index >= confs_.size()) return;
+    std::ifstream in(confs_[index]);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (const std::string& abbreviation : abbreviations) {
+        const std::string name = "Copy" + abbreviation;
+        std::ofstream out(library_ / "mods.d" / (name + ".conf"));
+        for (const std::string& line : lines) {
+            if (line.rfind("[" + names_[index] + "]", 0) == 0) out << "[" << name << "]\n";
+            else if (line.rfind("Abbreviation=", 0) == 0) out << "Abbreviation=" << abbreviation << "\n";
+            else out << line << "\n";
+        }
+    }
 }
 
 ScratchSword::~ScratchSword() {

@@ -18,6 +18,10 @@ public:
     ScratchSword(const ScratchSword&) = delete;
     ScratchSword& operator=(const ScratchSword&) = delete;
 
+    // More modules, each a copy of the module of `ModuleNames()[index]` (its text and all) under
+    // the name "Copy" + abbreviation and the abbreviation given.
+    void AddCopies(std::size_t index, const std::vector<std::string>& abbreviations);
+
     // Empty when all were found; otherwise what is missing.
     const std::string& Problem() const { return problem_; }
     // The module name of each abbreviation, in the order asked.
@@ -30,6 +34,7 @@ private:
     std::filesystem::path library_;
     std::filesystem::path home_;
     std::vector<std::string> names_;
+    std::vector<std::filesystem::path> confs_;
     std::string problem_;
     std::optional<std::string> oldSwordPath_;
     std::optional<std::string> oldHome_;

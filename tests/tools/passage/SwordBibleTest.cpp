@@ -49,6 +49,7 @@ TEST_F(SwordBibleTest, ReadsChaptersRangesAndLists) {
         {"John 3:16", 1, "John 3:16", "John 3:16"},
         {"Matthew 1", 25, "Matthew 1:1", "Matthew 1:25"},
         {"Psalm 23; John 3:16", 7, "Psalms 23:1", "John 3:16"},
+        {"John 3:16,18", 2, "John 3:16", "John 3:18"},
         {"Gen 50:26-Exodus 1:2", 3, "Genesis 50:26", "Exodus 1:2"},
         {"Malachi 4:6-Matthew 1:1", 2, "Malachi 4:6", "Matthew 1:1"},
         {"Jude 5", 1, "Jude 1:5", "Jude 1:5"},  // a book of one chapter counts verses
@@ -69,6 +70,16 @@ TEST_F(SwordBibleTest, ReadsChaptersRangesAndLists) {
               "him should not perish, but have everlasting life.");
     EXPECT_EQ(bible.Read(Kjv(), "Genesis 1-3")->verses[0].text,
               "In the beginning God created the heaven and the earth.");
+    // A psalm's superscription is the verse's heading, not the start of its text.
+    for (const auto& [module, heading] : {std::pair{Kjv(), "A Psalm of David, when he fled from Absalom his son."},
+                                          std::pair{Web(), "A Psalm by David, when he fled from Absalom his son."}}) {
+        SCOPED_TRACE(module);
+        const Result<Passage> psalm = bible.Read(module, "Psalm 3:1-2");
+        ASSERT_TRUE(psalm) << psalm.Error().Message();
+        EXPECT_EQ(psalm->verses[0].heading, heading);
+        EXPECT_EQ(psalm->verses[0].text.find("Absalom"), std::string::npos) << psalm->verses[0].text;
+        EXPECT_EQ(psalm->verses[1].heading, "");
+    }
     // The WEB's notes are taken out without joining the words around them.
     EXPECT_EQ(bible.Read(Web(), "Genesis 1:1")->verses[0].text,
               "In the beginning, God created the heavens and the earth.");
@@ -76,11 +87,15 @@ TEST_F(SwordBibleTest, ReadsChaptersRangesAndLists) {
 
 TEST_F(SwordBibleTest, RefusesWhatNamesNoVerseOfTheModule) {
     const SwordBible bible;
+    // A reference SWORD would read only in part is refused rather than shown cut.
     for (const std::string reference : {"Hello", "Moses", "John 99", "Genesis 1:100", "Genesis 0", "John 3:16-14",
-                                        "Tobit 1"}) {
+                                        "Tobit 1", "John 3:16 and Rom 5:8", "John 3:16; Hello 5:8",
+                                        "Jonh 3:16"}) {
         SCOPED_TRACE(reference);
         EXPECT_FALSE(bible.Read(Kjv(), reference));
+        EXPECT_FALSE(bible.Ranges(Kjv(), reference)) << "refused alike without reading";
     }
+    EXPECT_EQ(*bible.Ranges(Kjv(), "Psalm 23; John 3:16,18"), 3u);
     EXPECT_FALSE(bible.Read("NoSuchModule", "John 3:16"));
     EXPECT_FALSE(bible.Read("", "John 3:16"));
     // The WEB's own versification has the deuterocanonical books.

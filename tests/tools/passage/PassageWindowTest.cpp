@@ -1,0 +1,35 @@
+// The passage window as a dock shows it: Lampstep's icon, and a desktop entry of its own that
+// names it without putting it in the menus.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPixmap>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/lampstep-passage/PassageWindow.h"
+
+namespace lampstep {
+namespace {
+
+TEST(PassageWindow, CarriesLampstepsIconAndADesktopEntryOfItsOwn) {
+    PassageWindow window;
+    EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
+
+    std::ifstream file(PASSAGE_DESKTOP_ENTRY);
+    ASSERT_TRUE(file) << PASSAGE_DESKTOP_ENTRY;
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string entry = text.str();
+    for (const std::string line : {"NoDisplay=true\n", "Icon=" LAMPSTEP_APP_ID "\n", "StartupWMClass=lampstep-passage\n",
+                                   "Name=Lampstep Passage\n"}) {
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+    }
+    EXPECT_NE(entry.find("Exec=/"), std::string::npos);
+    EXPECT_NE(entry.find("/lampstep-passage\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lampstep
