@@ -189,6 +189,16 @@ private:
     int fd_ = -1;
 };
 
+// Where the first section named `section` starts: its header line, or lines.size() when none.
+template <typename Lines>
+std::size_t FirstSectionLine(const Lines& lines, std::string_view section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line line = Classify(lines[i]);
+        if (line.kind == Line::kSection && Windows1252EqualNoCase(line.name, section)) return i;
+    }
+    return lines.size();
+}
+
 }  // namespace
 
 namespace profile_detail {
@@ -217,14 +227,7 @@ std::string SetProfileValue(std::string_view contents, std::string_view section,
     for (auto l : SplitLines(contents)) lines.emplace_back(l);
 
     // The first section of that name; a key found there is replaced in place.
-    std::size_t sectionLine = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line line = Classify(lines[i]);
-        if (line.kind == Line::kSection && Windows1252EqualNoCase(line.name, section)) {
-            sectionLine = i;
-            break;
-        }
-    }
+    const std::size_t sectionLine = FirstSectionLine(lines, section);
     if (sectionLine == lines.size()) {
         if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
         lines.push_back("[" + std::string(section) + "]");
@@ -262,14 +265,7 @@ std::string SetProfileValues(std::string_view contents, std::string_view section
     section = Trim(section);
     std::vector<std::string_view> lines = SplitLines(contents);
 
-    std::size_t sectionLine = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line line = Classify(lines[i]);
-        if (line.kind == Line::kSection && Windows1252EqualNoCase(line.name, section)) {
-            sectionLine = i;
-            break;
-        }
-    }
+    std::size_t sectionLine = FirstSectionLine(lines, section);
     // A missing section is appended as the first key would append it; the keys then go into it.
     const std::string header = "[" + std::string(section) + "]";
     if (sectionLine == lines.size()) {
