@@ -35,11 +35,8 @@ def verses():
     return found
 
 
-def main(argv):
-    if not (len(argv) == 1 or (len(argv) == 2 and not argv[1].startswith("-")) or
-            (len(argv) == 3 and argv[1] == "--check")):
-        print(__doc__, file=sys.stderr)
-        return 2
+def source():
+    """The package source: a proverb and its note for every day."""
     text_of = verses()
     notes = [line.split(" ", 1) for line in (HERE / "proverb-notes.txt").read_text(encoding="utf-8").splitlines()
              if line and not line.startswith("#")]
@@ -59,8 +56,11 @@ def main(argv):
         if "~" in note or len(entry.encode("cp1252")) > CHUNK_MAX:
             raise SystemExit(f"day {day}: Proverbs {reference} does not fit one chunk with its note")
         lines.append('day {} "{}"'.format(day, entry.replace("\\", "\\\\").replace('"', '\\"')))
-    text = "\n".join(lines) + "\n"
-    return write_or_check(argv, text, __doc__)
+    return "\n".join(lines) + "\n"
+
+
+def main(argv):
+    return write_or_check(argv, source, __doc__)
 
 
 if __name__ == "__main__":

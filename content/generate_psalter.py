@@ -68,7 +68,7 @@ def source():
 
 
 def main(argv):
-    return write_or_check(argv, source(), __doc__)
+    return write_or_check(argv, source, __doc__)
 
 
 if __name__ == "__main__":

@@ -48,11 +48,8 @@ def verse(reference):
     return text
 
 
-def main(argv):
-    if not (len(argv) == 1 or (len(argv) == 2 and not argv[1].startswith("-")) or
-            (len(argv) == 3 and argv[1] == "--check")):
-        print(__doc__, file=sys.stderr)
-        return 2
+def source():
+    """The package source: the verse of every day with its reference."""
     lines = [
         "# Verse for the Day in the World English Bible: the verses of verses.txt, written by",
         "# generate_web_verses.py; edit that, not this. The reference follows the last '-'.",
@@ -72,8 +69,11 @@ def main(argv):
         if len(entry.encode("cp1252")) > CHUNK_MAX:
             raise SystemExit(f"day {day}: {reference} is longer than one chunk")
         lines.append(f'day {day} "{entry}"')
-    text = "\n".join(lines) + "\n"
-    return write_or_check(argv, text, __doc__)
+    return "\n".join(lines) + "\n"
+
+
+def main(argv):
+    return write_or_check(argv, source, __doc__)
 
 
 if __name__ == "__main__":

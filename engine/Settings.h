@@ -50,6 +50,7 @@ inline std::string FontSizeKey(std::string_view package) { return std::string(pa
 inline constexpr const char* kPassageSection = "Passage";
 inline constexpr const char* kKeyXiphos = "Xiphos";
 
+// Each field starts at the value a missing key reads as.
 struct Settings {
     std::int16_t QuoteMethod = kQuoteDate;
     std::int16_t PlanOffset = 0;

@@ -22,15 +22,14 @@ std::int16_t ToInt16(int value) {
 struct FlagKey {
     const char* key;
     std::int16_t Settings::*field;
-    int defaultValue;
 };
 
 // The on/off options, in the order they are read and listed.
 constexpr FlagKey kFlagKeys[] = {
-    {kKeyEveryStartup, &Settings::EveryStartup, 1}, {kKeyHideMenu, &Settings::HideMenu, 0},
-    {kKeyJustifyText, &Settings::JustifyText, 1},   {kKeySaveFile, &Settings::SaveFile, 0},
-    {kKeyUpdateDaily, &Settings::UpdateDaily, 1},   {kKeyTopmost, &Settings::Topmost, 0},
-    {kKeyBlankLines, &Settings::BlankLines, 0},     {kKeyScreenSaver, &Settings::ScreenSaver, 0},
+    {kKeyEveryStartup, &Settings::EveryStartup}, {kKeyHideMenu, &Settings::HideMenu},
+    {kKeyJustifyText, &Settings::JustifyText},   {kKeySaveFile, &Settings::SaveFile},
+    {kKeyUpdateDaily, &Settings::UpdateDaily},   {kKeyTopmost, &Settings::Topmost},
+    {kKeyBlankLines, &Settings::BlankLines},     {kKeyScreenSaver, &Settings::ScreenSaver},
 };
 
 // A file name or system message (UTF-8) as a message box shows it: a character that Windows-1252
@@ -84,16 +83,18 @@ std::optional<std::string> TranslationSettingFromUtf8(std::string_view name) {
 void LoadSettings(ReadingState& state) {
     const ProfileSnapshot ini = ProfileSnapshot::Read(state.SettingsFile());
     Settings& s = state.settings;
+    // A missing key reads as the value a Settings starts with.
+    const Settings defaults;
     for (const FlagKey& flag : kFlagKeys)
-        s.*flag.field = ToInt16(ini.GetInt(kSettingsSection, flag.key, flag.defaultValue));
+        s.*flag.field = ToInt16(ini.GetInt(kSettingsSection, flag.key, defaults.*flag.field));
 
     s.ConcordanceServer = ini.GetString(kSettingsSection, kKeyConcordanceServer, "", kServerNameMax + 1);
     s.ConcordanceTranslation = ini.GetString(kSettingsSection, kKeyConcordanceTranslation, "", kTranslationMax + 1);
     s.SaverTitle = ini.GetString(kSettingsSection, kKeySaverTitle, "", kSaverTitleMax + 1);
     if (s.SaverTitle.empty()) s.ScreenSaver = 0;
 
-    const int planOffset = ini.GetInt(kSettingsSection, kKeyPlanOffset, 0);
-    s.PlanOffset = static_cast<std::int16_t>(planOffset < 0 || planOffset > 364 ? 0 : planOffset);
+    const int planOffset = ini.GetInt(kSettingsSection, kKeyPlanOffset, defaults.PlanOffset);
+    s.PlanOffset = static_cast<std::int16_t>(planOffset < 0 || planOffset > 364 ? defaults.PlanOffset : planOffset);
 
     const std::string method = ini.GetString(kSettingsSection, kKeyQuoteMethod, "Default", kQuoteMethodBuffer);
     if (method == "Date")

@@ -4,26 +4,14 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/FrameworkInternal.h"
 #include "platform/Window.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/system/Waits.h"
 
 namespace lampstep {
 
 namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-extern "C" void OnTerminationSignal(int signal) {
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    if (g_signalPipe[1] >= 0) {
-        [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
-    }
-}
 
 // The toolkit's arguments: the program name alone. They must outlive the QApplication.
 int g_argc = 1;
@@ -110,14 +98,11 @@ void TApplication::CloseMainWindowWhenIdle() {
 
 void TApplication::CloseMainWindowOnSignals() {
     if (impl_->signalNotifier) return;
-    if (g_signalPipe[0] < 0) {
-        if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    }
-    impl_->signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    const int fd = CatchTerminationSignals();
+    if (fd < 0) return;
+    impl_->signalNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     QObject::connect(impl_->signalNotifier.get(), &QSocketNotifier::activated, [this] {
-        unsigned char byte = 0;
-        int signal = 0;
-        while (::read(g_signalPipe[0], &byte, 1) == 1) signal = byte;
+        const int signal = TakeTerminationSignal();
         // The normal way: as if the user closed the main window. During a wait a command is
         // still running: the close comes once it is over, as the user's own would.
         if (mainWindow_ && mainWindow_->IsWindow() && Waiting()) {
@@ -133,16 +118,8 @@ void TApplication::CloseMainWindowOnSignals() {
         }
         // Nothing to close yet (a box before the window exists) or any more: the signal
         // takes its ordinary course, so that the program can always be ended.
-        if (signal != 0) {
-            std::signal(signal, SIG_DFL);
-            std::raise(signal);
-        }
+        EndBySignal(signal);
     });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace lampstep

@@ -51,6 +51,7 @@ public:
 
 protected:
     QWidget* MakeWidget(QWidget* parentWidget) override;
+    bool StandsApart() const override { return true; }
     void DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:

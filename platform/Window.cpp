@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Dialog.h"
 #include "platform/FrameworkInternal.h"
 #include "platform/Hooks.h"
 #include "platform/MessageBox.h"
@@ -73,7 +72,7 @@ bool TWindow::Create() {
     if (IsWindow()) return false;
     QWidget* parentWidget = nullptr;
     // A window with a parent that has a window is its child (frames place their client).
-    if (parent_ && parent_->IsWindow() && !dynamic_cast<const TDialog*>(this))
+    if (parent_ && parent_->IsWindow() && !StandsApart())
         parentWidget = parent_->Widget();
     QWidget* widget = MakeWidget(parentWidget);
     if (!widget) return false;
@@ -90,7 +89,7 @@ bool TWindow::Create() {
         ww->SetVerticalBarEnabled((Attr.Style & WS_VSCROLL) != 0);
     const std::vector<TWindow*> children = children_;
     for (TWindow* child : children)
-        if (!dynamic_cast<TDialog*>(child) && !child->IsWindow() && child->Create())
+        if (!child->StandsApart() && !child->IsWindow() && child->Create())
             ChildCreated(*child);
     if (scroller_) scroller_->SetPageSize();
     SetupWindow();

@@ -104,6 +104,9 @@ public:
 protected:
     // Makes this window's widget; frames and dialogs make their own kind.
     virtual QWidget* MakeWidget(QWidget* parentWidget);
+    // A window of its own beside its parent (dialogs): not placed inside the parent's widget, and not
+    // made when the parent's window is made, only when it is executed or shown.
+    virtual bool StandsApart() const { return false; }
     // The framework's default for a message nobody's table handled.
     virtual void DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     // A child window's window was made / ended (frames place their client, and close with it).

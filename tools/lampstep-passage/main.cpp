@@ -2,10 +2,6 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +10,7 @@
 #include "engine/Settings.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/profile/Profile.h"
+#include "platform/system/TerminationSignals.h"
 #include "tools/lampstep-passage/PassageBusObject.h"
 #include "tools/lampstep-passage/PassageServer.h"
 #include "tools/lampstep-passage/PassageWindow.h"
@@ -37,16 +34,6 @@ const char* const kUsage =
     "  --version       show the version\n"
     "\n"
     "It ends when its window is closed, or on SIGTERM.\n";
-
-// SIGTERM, SIGINT and SIGHUP end the event loop, so that the program leaves the bus in order.
-// They are blocked in every thread and read from a descriptor instead.
-int BlockTerminationSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, s);
-    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return -1;
-    return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-}
 
 // The translation the user chose in Lampstep, which a cut translation list must keep.
 std::string SavedTranslation() {
@@ -82,7 +69,8 @@ int main(int argc, char** argv) {
         xiphos = true;
     }
 
-    const int terminationFd = BlockTerminationSignals();
+    // SIGTERM, SIGINT and SIGHUP end the event loop, so that the program leaves the bus in order.
+    const int terminationFd = CatchTerminationSignals();
     int qtArgc = 1;  // the toolkit gets the program's name, never the user's arguments
     QApplication app(qtArgc, argv);
     // Docks find the passage window's name and icon in a desktop entry of its own.
@@ -90,11 +78,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<QSocketNotifier> signalNotifier;
     if (terminationFd >= 0) {
         signalNotifier = std::make_unique<QSocketNotifier>(terminationFd, QSocketNotifier::Read);
-        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &app, [terminationFd] {
-            signalfd_siginfo info;
-            while (::read(terminationFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-            }
-            QApplication::quit();
+        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &app, [] {
+            if (TakeTerminationSignal() != 0) QApplication::quit();
         });
     }
 
@@ -116,7 +101,5 @@ int main(int argc, char** argv) {
     std::printf("lampstep-passage: serving %s with %zu Bible module(s)%s\n", server.BusName().c_str(),
                 catalog.Offered().size(), xiphos ? ", passages to Xiphos" : "");
     std::fflush(stdout);
-    const int status = app.exec();
-    if (terminationFd >= 0) ::close(terminationFd);
-    return status;
+    return app.exec();
 }

@@ -1,5 +1,6 @@
-// resource_ids NAMESPACE RESOURCE-FILE HEADER: writes the header of the named ids
-// of one resource file (see IdHeader.h). The header is rewritten only when it changes, so
+// resource_ids NAMESPACE RESOURCE-FILE HEADER [SHOWN-PATH]: writes the header of the named ids
+// of one resource file (see IdHeader.h), which names its source by SHOWN-PATH (the file's path in
+// the source tree) or else by RESOURCE-FILE as given. The header is rewritten only when it changes, so
 // that only the code using a changed file's names is built again.
 #include <cstdio>
 #include <filesystem>
@@ -24,8 +25,8 @@ bool ReadAll(const std::filesystem::path& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: resource_ids NAMESPACE RESOURCE-FILE HEADER\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: resource_ids NAMESPACE RESOURCE-FILE HEADER [SHOWN-PATH]\n");
         return 2;
     }
     const std::filesystem::path source = argv[2];
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s:%zu: %s\n", argv[2], problem.line, problem.message.c_str());
         return 1;
     }
-    const lampstep::Result<std::string> header = lampstep::BuildIdHeader(script, argv[1], source.filename().string());
+    const lampstep::Result<std::string> header = lampstep::BuildIdHeader(script, argv[1], argc == 5 ? argv[4] : argv[2]);
     if (!header) {
         std::fprintf(stderr, "%s: %s\n", argv[2], header.Error().Message().c_str());
         return 1;

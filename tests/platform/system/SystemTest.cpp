@@ -1,9 +1,11 @@
-// The Qt-free system services: DOS-style listings, the folders, the session tick count, the clocks.
+// The Qt-free system services: DOS-style listings, the folders, the session tick count, the clocks,
+// termination signals.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "platform/system/Folders.h"
 #include "platform/system/PackageFolderSeed.h"
 #include "platform/system/SystemClock.h"
+#include "platform/system/TerminationSignals.h"
 #include "tests/support/FullDisk.h"
 
 namespace lampstep {
@@ -284,6 +287,44 @@ TEST(FixedClock, OnDateFillsTheCalendarFields) {
         EXPECT_EQ(local.tm_hour, 12);
         EXPECT_EQ(local.tm_wday, c.weekday);
         EXPECT_EQ(local.tm_yday, c.yearDay);
+    }
+}
+
+// Each case runs in a child, whose signal dispositions the test may change.
+TEST(TerminationSignals, BecomeARequestToReadAndEndTheProgramOnlyWhenAsked) {
+    const auto inChild = [](auto body) {
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(body());
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    };
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        // Caught: the child lives on, and the pipe says which signal came, once.
+        const int caught = inChild([signal] {
+            const int fd = CatchTerminationSignals();
+            if (fd < 0 || CatchTerminationSignals() != fd) return 1;
+            if (TakeTerminationSignal() != 0) return 2;
+            std::raise(signal);
+            if (TakeTerminationSignal() != signal) return 3;
+            if (TakeTerminationSignal() != 0) return 4;
+            std::raise(SIGHUP);
+            std::raise(signal);
+            if (TakeTerminationSignal() != signal) return 5;  // the last one counts
+            return 0;
+        });
+        ASSERT_TRUE(WIFEXITED(caught)) << "the signal ended the child";
+        EXPECT_EQ(WEXITSTATUS(caught), 0);
+        // Sent on its ordinary course: the child ends by that signal.
+        const int ended = inChild([signal] {
+            CatchTerminationSignals();
+            std::raise(signal);
+            EndBySignal(TakeTerminationSignal());
+            return 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(ended));
+        EXPECT_EQ(WTERMSIG(ended), signal);
     }
 }
 
