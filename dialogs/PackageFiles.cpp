@@ -18,7 +18,7 @@ std::string ToggledPackageName(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     const bool enabled = dot != std::string_view::npos && dot + 1 < name.size() &&
                          (name[dot + 1] == 'L' || name[dot + 1] == 'l');
-    return std::string(name.substr(0, dot)) + (enabled ? ".OFF" : ".LSP");
+    return std::string(name.substr(0, dot)) + (enabled ? kDisabledPackageExtension : kPackageExtension);
 }
 
 bool IsDisabledPackageName(std::string_view name) {

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-namespace lampstep {
+#include "engine/PackageFormat.h"
 
-// Disabled packages: the same files with this extension.
-inline constexpr const char* kDisabledPackagePattern = "*.OFF";
+namespace lampstep {
 
 // The name with its extension, from the last dot, replaced: an enabled package (extension
 // beginning with L or l) gets ".OFF", any other ".LSP". A name without a dot gets ".LSP" added.

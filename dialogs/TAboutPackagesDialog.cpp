@@ -1,7 +1,7 @@
 #include "dialogs/TAboutPackagesDialog.h"
 
 #include "dialogs/PackageFiles.h"
-#include "engine/DayCollectionLoader.h"
+#include "engine/PackageFormat.h"
 #include "engine/PackageReader.h"
 #include "platform/Controls.h"
 #include "platform/system/DosDirectory.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogs/PackageFiles.h"
-#include "engine/DayCollectionLoader.h"
+#include "engine/PackageFormat.h"
 #include "engine/SettingsStore.h"
 #include "platform/Controls.h"
 #include "platform/Services.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/PackageFormat.h"
 #include "platform/Controls.h"
 #include "platform/Services.h"
 #include "platform/system/DosDirectory.h"
@@ -10,7 +11,6 @@
 namespace lampstep {
 
 namespace {
-constexpr const char* kReferencePattern = "*.LSR";
 constexpr const char* kViewerCaption = "Lampstep Reference";
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "dialogs/TScreenSaverDialog.h"
 
-#include "engine/DayCollectionLoader.h"
+#include "engine/PackageFormat.h"
 #include "platform/Controls.h"
 #include "platform/profile/Profile.h"
 #include "resources/ids/ScreenSaver.h"

@@ -2,6 +2,7 @@
 // Building the day's collection from every enabled package, with its text outputs.
 #include <string>
 
+#include "engine/PackageFormat.h"
 #include "engine/ReadingState.h"
 #include "platform/MessageBoxStyle.h"
 
@@ -9,7 +10,6 @@ namespace lampstep {
 
 inline constexpr const char* kNoPackagesText = "No package files were found in the current directory.";
 inline constexpr const char* kNoPackagesCaption = "Uh oh...";
-inline constexpr const char* kPackagePattern = "*.LSP";
 inline constexpr const char* kMarqueeSection = "Screen Saver.Marquee";
 inline constexpr const char* kMarqueeKey = "Text";
 inline constexpr std::size_t kMarqueeMax = kNodeTextMax + 3 + kTrailerMax;

@@ -6,10 +6,6 @@ namespace lampstep {
 
 namespace {
 
-void PutLe32(std::string& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 void AppendChunk(std::string& out, const std::string& text) {
     out += static_cast<char>(static_cast<unsigned char>(text.size()));
     out += text;
@@ -20,23 +16,22 @@ void AppendChunk(std::string& out, const std::string& text) {
 Result<std::string> BuildPackageBytes(const PackageImage& image) {
     if (!IsAcceptedKind(image.Kind)) return Error("kind " + std::to_string(image.Kind) + " is not accepted");
     if (image.Titles.empty() || image.Titles.size() > kMaxTitles)
-        return Error("a package has 1 to 7 titles, not " + std::to_string(image.Titles.size()));
+        return Error("a package has " + TitleCountRange() + " titles, not " + std::to_string(image.Titles.size()));
     for (std::size_t i = 0; i < image.Titles.size(); ++i) {
         const auto& title = image.Titles[i];
         if (title.Text.size() > kTitleSlotSize - 1)
             return Error("title " + std::to_string(i + 1) + " has " + std::to_string(title.Text.size()) +
-                         " characters; at most 40 fit");
+                         " characters; at most " + std::to_string(kTitleMax) + " fit");
         if (!title.Padding.empty() && title.Padding.size() != kTitleSlotSize - 1 - title.Text.size())
             return Error("the padding of title " + std::to_string(i + 1) + " must fill the slot's " +
                          std::to_string(kTitleSlotSize - 1 - title.Text.size()) + " bytes");
     }
-    if (image.Description.size() > kDescriptionMax) return Error("the description is longer than 255 bytes");
+    if (image.Description.size() > kDescriptionMax) return Error("the description is longer than " + std::to_string(kDescriptionMax) + " bytes");
 
     const std::size_t n = image.Titles.size();
     std::string out(HeaderSize(n), '\0');
     out[0] = static_cast<char>(image.Kind);
-    out[1] = static_cast<char>(image.Reserved & 0xFF);
-    out[2] = static_cast<char>(image.Reserved >> 8);
+    PutLe16(out, 1, image.Reserved);
     out[3] = static_cast<char>(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t slot = 4 + i * kTitleSlotSize;
@@ -57,7 +52,7 @@ Result<std::string> BuildPackageBytes(const PackageImage& image) {
         for (const auto& chunk : chunks) {
             if (chunk.size() > kChunkMax)
                 return Error("day " + std::to_string(d) + " has a chunk of " + std::to_string(chunk.size()) +
-                             " bytes; at most 255 fit");
+                             " bytes; at most " + std::to_string(kChunkMax) + " fit");
             AppendChunk(out, chunk);
         }
     }

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "engine/PackageFormat.h"
 #include "engine/ReadingState.h"
 #include "platform/system/Folders.h"
 #include "platform/system/PackageFolderSeed.h"
@@ -51,7 +52,8 @@ bool AnswerQuestion(int argc, char** argv) {
 // program says why and reads the packages of the directory it was started in.
 std::filesystem::path EnterPackageFolder() {
     const auto folder = lampstep::PackageFolder();
-    const auto prepared = lampstep::PreparePackageFolder(folder, lampstep::SharedDataFolder() / "packages");
+    const auto prepared = lampstep::PreparePackageFolder(folder, lampstep::SharedDataFolder() / "packages",
+                                                         lampstep::kBundledPatterns);
     if (prepared && ::chdir(folder.c_str()) == 0) return folder;
     const std::string why = prepared ? folder.string() + ": " + std::generic_category().message(errno)
                                      : prepared.Error().Message();

@@ -18,12 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kBundledPatterns[] = {"*.LSP", "*.OFF", "*.LSR"};
 const std::string kSeedPrefix = ".lampstep-seed.";
 
-std::vector<fs::path> BundledFiles(const fs::path& bundled) {
+std::vector<fs::path> BundledFiles(const fs::path& bundled, std::span<const char* const> patterns) {
     std::vector<fs::path> files;
-    for (const char* pattern : kBundledPatterns)
+    for (const char* pattern : patterns)
         for (const auto& name : ListNormalFiles(bundled, pattern)) files.push_back(bundled / name);
     return files;
 }
@@ -82,7 +81,8 @@ bool Fillable(const fs::path& folder, std::error_code& error) {
 
 }  // namespace
 
-Result<PackageFolderState> PreparePackageFolder(const fs::path& folder, const fs::path& bundled) {
+Result<PackageFolderState> PreparePackageFolder(const fs::path& folder, const fs::path& bundled,
+                                                std::span<const char* const> patterns) {
     RemoveLitterOfEndedProcesses(folder.parent_path(), kSeedPrefix);
     std::error_code error;
     if (!Fillable(folder, error)) {
@@ -103,7 +103,7 @@ Result<PackageFolderState> PreparePackageFolder(const fs::path& folder, const fs
         fs::remove_all(scratch, ignored);
     };
 
-    for (const auto& file : BundledFiles(bundled)) {
+    for (const auto& file : BundledFiles(bundled, patterns)) {
         error = CopyRegularFile(file, scratch / file.filename());
         if (error) {
             discard();

@@ -2,6 +2,7 @@
 // The user's package folder made on the program's first start and filled with the bundled
 // packages and reference sheets, without ever touching a folder the user already has.
 #include <filesystem>
+#include <span>
 
 #include "platform/Result.h"
 
@@ -13,13 +14,14 @@ enum class PackageFolderState {
 };
 
 // Makes `folder` (and its parents) when it is missing, and copies into it the bundled files of
-// `bundled`: its regular files named *.LSP, *.OFF or *.LSR, whatever the case. A folder that
+// `bundled`: its regular files that match one of `patterns` (such as "*.LSP"), whatever the case. A folder that
 // exists and holds anything at all is the user's and is kept: a package deleted or switched off
 // there stays so. The copies are made in a scratch folder beside it that is then renamed into
 // place, so an interrupted start leaves no half-filled folder, and two starts at once fill it
 // once; scratch folders that killed starts left beside it are removed. An error says why the
 // folder cannot be used (it is a file, cannot be made, or a copy failed: the system's reason).
 Result<PackageFolderState> PreparePackageFolder(const std::filesystem::path& folder,
-                                                const std::filesystem::path& bundled);
+                                                const std::filesystem::path& bundled,
+                                                std::span<const char* const> patterns);
 
 }  // namespace lampstep

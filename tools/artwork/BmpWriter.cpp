@@ -2,19 +2,11 @@
 
 #include <fstream>
 
+#include "engine/PackageFormat.h"
+
 namespace lampstep {
 
 namespace {
-
-void Put16(std::string& out, std::uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
-
-void Put32(std::string& out, std::uint32_t v) {
-    Put16(out, static_cast<std::uint16_t>(v & 0xFFFF));
-    Put16(out, static_cast<std::uint16_t>(v >> 16));
-}
 
 constexpr std::uint32_t kHeadersSize = 14 + 40;
 constexpr std::int32_t kPixelsPerMetre = 3780;  // 96 dots an inch
@@ -28,20 +20,20 @@ std::string BmpBytes(const RgbPicture& picture) {
     std::string out;
     out.reserve(kHeadersSize + stride * height);
     out += "BM";
-    Put32(out, kHeadersSize + stride * height);
-    Put32(out, 0);             // reserved
-    Put32(out, kHeadersSize);  // where the rows begin
-    Put32(out, 40);
-    Put32(out, width);
-    Put32(out, height);        // positive: rows bottom up
-    Put16(out, 1);             // planes
-    Put16(out, 24);
-    Put32(out, 0);             // uncompressed
-    Put32(out, stride * height);
-    Put32(out, kPixelsPerMetre);
-    Put32(out, kPixelsPerMetre);
-    Put32(out, 0);             // no colour table
-    Put32(out, 0);
+    AppendLe32(out, kHeadersSize + stride * height);
+    AppendLe32(out, 0);             // reserved
+    AppendLe32(out, kHeadersSize);  // where the rows begin
+    AppendLe32(out, 40);
+    AppendLe32(out, width);
+    AppendLe32(out, height);        // positive: rows bottom up
+    AppendLe16(out, 1);             // planes
+    AppendLe16(out, 24);
+    AppendLe32(out, 0);             // uncompressed
+    AppendLe32(out, stride * height);
+    AppendLe32(out, kPixelsPerMetre);
+    AppendLe32(out, kPixelsPerMetre);
+    AppendLe32(out, 0);             // no colour table
+    AppendLe32(out, 0);
     for (std::uint32_t y = height; y-- > 0;) {
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::uint32_t rgb = picture.pixels[y * width + x];

@@ -12,7 +12,7 @@
 
 #include "tools/artwork/ReferenceSheets.h"
 #include "tools/artwork/SheetDrawing.h"
-#include "tools/lsptool/PackageCheck.h"
+#include "engine/PackageCheck.h"
 
 namespace {
 

@@ -1,10 +1,13 @@
 #include "tools/lsptool/PackageSource.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <optional>
 
 #include "engine/Codepage.h"
+#include "engine/PackageCheck.h"
 
 namespace lampstep {
 
@@ -43,6 +46,7 @@ private:
     std::size_t line_ = 0;
     int lastDay = -1;
     bool inDay_ = false;
+    std::array<std::size_t, kPackageDays> dayLines_{};  // where each day starts
     bool seenKind_ = false, seenReserved_ = false, seenMarker_ = false, seenDescription_ = false,
          seenSpare_ = false, seenTrailing_ = false;
 };
@@ -201,7 +205,7 @@ void Parser::AddChunks(const std::vector<Token>& tokens, std::size_t first) {
         }
         const auto bytes = Encode(tokens[i].text, page, "day's text");
         if (!bytes) return;
-        // A long text is cut into chunks of 255 bytes, the most one chunk holds.
+        // A long text is cut into chunks of the most one chunk holds.
         std::size_t at = 0;
         do {
             chunks.push_back(bytes->substr(at, kChunkMax));
@@ -217,7 +221,7 @@ void Parser::Keyword(const std::vector<Token>& tokens) {
         if (!ExpectCount(tokens, 2, "kind N") || !BeforeDays("kind") || !Once(seenKind_, "kind")) return;
         if (const auto n = Number(tokens, 1, 255, "the kind")) {
             if (!IsAcceptedKind(static_cast<std::uint8_t>(*n)))
-                Error("kind " + std::to_string(*n) + " is not one the program reads (0, 1, 2, 10, 11, 12, 20, 21, 22, 30, 31, 32)");
+                Error("kind " + std::to_string(*n) + " is not one the program reads (" + AcceptedKindsText() + ")");
             image_.Kind = static_cast<std::uint8_t>(*n);
         }
     } else if (key == "reserved") {
@@ -248,14 +252,15 @@ void Parser::Keyword(const std::vector<Token>& tokens) {
             return;
         }
         if (image_.Titles.size() == kMaxTitles) {
-            Error("an eighth title; a package has at most 7");
+            static_assert(kMaxTitles == 7, "the message names the title beyond the last by its ordinal");
+            Error("an eighth title; a package has at most " + std::to_string(kMaxTitles));
             return;
         }
         PackageTitle title;
         const auto text = Encode(tokens[1].text, Codepage::kWindows1252, "title");
         if (!text) return;
         if (text->size() > kTitleMax) {
-            Error("the title is " + std::to_string(text->size()) + " bytes long; at most 40 fit");
+            Error("the title is " + std::to_string(text->size()) + " bytes long; at most " + std::to_string(kTitleMax) + " fit");
             return;
         }
         title.Text = *text;
@@ -278,7 +283,7 @@ void Parser::Keyword(const std::vector<Token>& tokens) {
         const auto text = Encode(tokens[1].text, Codepage::kWindows1252, "description");
         if (!text) return;
         if (text->size() > kDescriptionMax) {
-            Error("the description is " + std::to_string(text->size()) + " bytes long; at most 255 fit");
+            Error("the description is " + std::to_string(text->size()) + " bytes long; at most " + std::to_string(kDescriptionMax) + " fit");
             return;
         }
         image_.Description = *text;
@@ -292,16 +297,17 @@ void Parser::Keyword(const std::vector<Token>& tokens) {
         if (!n) return;
         if (static_cast<int>(*n) != lastDay + 1) {
             Error("expected day " + std::to_string(lastDay + 1) + ", found day " + std::to_string(*n) +
-                  "; days come once each, in order from 0 to 365");
+                  "; days come once each, in order from 0 to " + std::to_string(kPackageDays - 1));
             return;
         }
         lastDay = static_cast<int>(*n);
+        dayLines_[*n] = line_;
         inDay_ = true;
         AddChunks(tokens, 2);
     } else if (key == "trailing") {
         if (!ExpectCount(tokens, 2, "trailing \"bytes\"") || !Once(seenTrailing_, "trailing")) return;
         if (lastDay != static_cast<int>(kPackageDays) - 1) {
-            Error("'trailing' belongs after day 365");
+            Error("'trailing' belongs after day " + std::to_string(kPackageDays - 1));
             return;
         }
         if (!tokens[1].isString) {
@@ -333,10 +339,17 @@ void Parser::Parse(std::string_view source) {
         if (end == source.size()) break;
         start = end + 1;
     }
-    if (image_.Titles.empty()) Error("the package has no title; it needs 1 to 7");
+    if (image_.Titles.empty()) Error("the package has no title; it needs " + TitleCountRange());
     if (lastDay < static_cast<int>(kPackageDays) - 1)
         Error("the source ends after " + (lastDay < 0 ? std::string("no day") : "day " + std::to_string(lastDay)) +
-              "; every day from 0 to 365 needs an entry");
+              "; every day from 0 to " + std::to_string(kPackageDays - 1) + " needs an entry");
+    // The marker may come after the days, so their trailers are measured once all is read.
+    for (int d = 0; d <= lastDay; ++d) {
+        const auto day = static_cast<std::size_t>(d);
+        if (const std::size_t length = TrailerLength(image_, day); length > kTrailerMax)
+            errors_.push_back({dayLines_[day], "the trailer of day " + std::to_string(d) + " is " + std::to_string(length) +
+                                                   " characters long; at most " + std::to_string(kTrailerMax) + " fit"});
+    }
 }
 
 // Text in double quotes: printable characters of the page as UTF-8, everything else as \xHH.
@@ -364,6 +377,7 @@ Result<PackageImage> ParsePackageSource(std::string_view text) {
     PackageImage image;
     std::vector<Problem> errors;
     Parser(image, errors).Parse(text);
+    std::stable_sort(errors.begin(), errors.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
     if (!errors.empty()) return Error(std::move(errors));
     return image;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "engine/SettingsStore.h"
 #include "platform/system/Folders.h"
 #include "platform/system/SystemClock.h"
-#include "tools/lsptool/PackageCheck.h"
+#include "engine/PackageCheck.h"
 #include "tools/lsptool/PackageSource.h"
 #ifdef LSPTOOL_WITH_SWORD
 #include "tools/lsptool/NearestForm.h"
@@ -44,7 +45,10 @@ constexpr const char* kUsage =
     "\n"
     "Run 'lsptool COMMAND --help' for more about a command, 'lsptool --version' for the version.\n";
 
-constexpr const char* kBuildHelp =
+// The limits of the format are the engine's own numbers.
+std::string BuildHelp() {
+    const std::string lastDay = std::to_string(kPackageDays - 1);
+    return
     "Usage: lsptool build SOURCE -o FILE.LSP\n"
     "Builds a package from a UTF-8 text source ('-' reads standard input). The source:\n"
     "\n"
@@ -52,17 +56,19 @@ constexpr const char* kBuildHelp =
     "  kind 0                      0: texts in Windows-1252; 1: day texts stored in code page 437\n"
     "  marker \"-\"                  the trailer marker ('-' reference, '\\' quiz answer, '|', '~'),\n"
     "                              or: marker none\n"
-    "  title \"Verse for the Day\"   1 to 7 titles of at most 40 characters; they rotate by day\n"
-    "  description \"Daily verses\"  at most 255 characters\n"
+    "  title \"Verse for the Day\"   " + TitleCountRange() + " titles of at most " + std::to_string(kTitleMax) +
+    " characters; they rotate by day\n"
+    "  description \"Daily verses\"  at most " + std::to_string(kDescriptionMax) + " characters\n"
     "  day 0 \"For God so loved the world-John 3:16\"\n"
     "  day 1 \"a text\" \"another chunk\"\n"
     "        \"a further chunk of day 1\"\n"
-    "  ...                         every day from 0 to 365, in order (355 is 29 February)\n"
+    "  ...                         every day from 0 to " + lastDay + ", in order (355 is 29 February)\n"
     "\n"
     "Texts go in double quotes: \\\" is a quote, \\\\ a backslash, \\xHH a byte as stored; \\n, \\r\n"
-    "and \\t are bytes 0A, 0D and 09. A text longer than 255 bytes becomes several chunks.\n"
+    "and \\t are bytes 0A, 0D and 09. A text longer than " + std::to_string(kChunkMax) + " bytes becomes several chunks.\n"
     "Characters the package's code page cannot hold are errors. Also understood, as written by\n"
     "'lsptool dump': reserved N, spare A B C, title \"...\" padding \"...\", trailing \"...\".\n";
+}
 
 constexpr const char* kDumpHelp =
     "Usage: lsptool dump FILE.LSP\n"
@@ -133,7 +139,7 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-int Usage(const std::string& message, const char* help) {
+int Usage(const std::string& message, std::string_view help) {
     std::cerr << "lsptool: " << message << "\n" << help;
     return 2;
 }
@@ -163,11 +169,11 @@ int RunBuild(const std::vector<std::string>& args) {
         if (args[i] == "-o" && i + 1 < args.size())
             output = args[++i];
         else if (args[i] == "-o" || (!source.empty() || (args[i].size() > 1 && args[i][0] == '-')))
-            return Usage("build: unexpected '" + args[i] + "'", kBuildHelp);
+            return Usage("build: unexpected '" + args[i] + "'", BuildHelp());
         else
             source = args[i];
     }
-    if (source.empty() || output.empty()) return Usage("build needs a SOURCE and -o FILE.LSP", kBuildHelp);
+    if (source.empty() || output.empty()) return Usage("build needs a SOURCE and -o FILE.LSP", BuildHelp());
     const Result<std::string> text = ReadInput(source);
     if (!text) return Fail(text.Error().Message());
     const Result<PackageImage> image = ParsePackageSource(*text);
@@ -335,7 +341,7 @@ int RunImportModule(const std::string& name, std::string output, bool force) {
         output = name;
         for (char& c : output)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        output += ".LSP";
+        output += kPackageExtension;
     }
     std::error_code error;
     if (!force && std::filesystem::exists(output, error)) return Fail("import: " + output + " exists; --force replaces it");
@@ -411,9 +417,9 @@ int main(int argc, char** argv) {
     struct Command {
         const char* name;
         int (*run)(const std::vector<std::string>&);
-        const char* help;
+        std::string help;
     } commands[] = {
-        {"build", RunBuild, kBuildHelp},          {"dump", RunDump, kDumpHelp},
+        {"build", RunBuild, BuildHelp()},          {"dump", RunDump, kDumpHelp},
         {"check", RunCheck, kCheckHelp},          {"describe", RunDescribe, kDescribeHelp},
         {"settings", RunSettings, kSettingsHelp}, {"today", RunToday, kTodayHelp},
         {"import", RunImport, kImportHelp},

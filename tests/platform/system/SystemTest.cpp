@@ -148,6 +148,7 @@ protected:
             std::ofstream(bundled_ / name) << "bundled " << name;
     }
     const std::vector<std::string> kSeeded = {"BOOKS.LSR", "VERSES.LSP", "web.off"};
+    static constexpr const char* kPatterns[] = {"*.LSP", "*.OFF", "*.LSR"};
     std::filesystem::path bundled_, folder_;
 };
 
@@ -156,7 +157,7 @@ TEST_F(PackageFolderSeed, FillsAMissingOrEmptyFolderWithTheBundledFiles) {
         SCOPED_TRACE(existsEmpty ? "empty folder" : "no folder, nor its parent");
         std::filesystem::remove_all(dir_ / "data");
         if (existsEmpty) std::filesystem::create_directories(folder_);
-        const auto state = PreparePackageFolder(folder_, bundled_);
+        const auto state = PreparePackageFolder(folder_, bundled_, kPatterns);
         ASSERT_TRUE(state) << state.Error().Message();
         EXPECT_EQ(*state, PackageFolderState::Seeded);
         EXPECT_EQ(Names(folder_), kSeeded);
@@ -165,7 +166,7 @@ TEST_F(PackageFolderSeed, FillsAMissingOrEmptyFolderWithTheBundledFiles) {
     }
     // Nothing bundled (a build without content) still gives the folder to put packages in.
     std::filesystem::remove_all(dir_ / "data");
-    ASSERT_TRUE(PreparePackageFolder(folder_, dir_ / "nothing"));
+    ASSERT_TRUE(PreparePackageFolder(folder_, dir_ / "nothing", kPatterns));
     EXPECT_TRUE(Names(folder_).empty());
 }
 
@@ -176,7 +177,7 @@ TEST_F(PackageFolderSeed, KeepsAFolderThatHoldsAnything) {
         std::filesystem::remove_all(dir_ / "data");
         std::filesystem::create_directories(folder_);
         std::ofstream(folder_ / name) << "the user's";
-        const auto state = PreparePackageFolder(folder_, bundled_);
+        const auto state = PreparePackageFolder(folder_, bundled_, kPatterns);
         ASSERT_TRUE(state) << state.Error().Message();
         EXPECT_EQ(*state, PackageFolderState::Kept);
         EXPECT_EQ(Names(folder_), std::vector<std::string>{name});
@@ -187,7 +188,7 @@ TEST_F(PackageFolderSeed, KeepsAFolderThatHoldsAnything) {
 TEST_F(PackageFolderSeed, RefusesAFileInTheFoldersPlace) {
     std::filesystem::create_directories(folder_.parent_path());
     std::ofstream(folder_) << "not a folder";
-    const auto state = PreparePackageFolder(folder_, bundled_);
+    const auto state = PreparePackageFolder(folder_, bundled_, kPatterns);
     ASSERT_FALSE(state);
     EXPECT_EQ(state.Error().Message(), "cannot make the package folder " + folder_.string() + ": it is there but is not a folder");
     EXPECT_EQ(Contents(folder_), "not a folder");
@@ -203,7 +204,7 @@ TEST_F(PackageFolderSeed, ACopyThatFailsSaysWhyAndLeavesNothing) {
     Result<PackageFolderState> state = PackageFolderState::Kept;
     {
         testing::FullDisk full(package.size() / 2);
-        state = PreparePackageFolder(folder_, bundled_);
+        state = PreparePackageFolder(folder_, bundled_, kPatterns);
     }
     ASSERT_FALSE(state);
     EXPECT_EQ(state.Error().Message(), "cannot make the package folder " + folder_.string() + ": copying " +
@@ -211,7 +212,7 @@ TEST_F(PackageFolderSeed, ACopyThatFailsSaysWhyAndLeavesNothing) {
                                            std::generic_category().message(EFBIG));
     EXPECT_TRUE(Names(dir_ / "data").empty());
     // Once there is room, the next start fills it.
-    const auto again = PreparePackageFolder(folder_, bundled_);
+    const auto again = PreparePackageFolder(folder_, bundled_, kPatterns);
     ASSERT_TRUE(again) << again.Error().Message();
     EXPECT_EQ(*again, PackageFolderState::Seeded);
     EXPECT_EQ(Contents(folder_ / "VERSES.LSP"), package);
@@ -236,7 +237,7 @@ TEST_F(PackageFolderSeed, ScratchFoldersOfKilledStartsAreRemoved) {
             std::filesystem::create_directories(folder_);
             std::ofstream(folder_ / "MINE.LSP") << "mine";
         }
-        const auto state = PreparePackageFolder(folder_, bundled_);
+        const auto state = PreparePackageFolder(folder_, bundled_, kPatterns);
         ASSERT_TRUE(state) << state.Error().Message();
         EXPECT_EQ(Names(dir_ / "data"), (std::vector<std::string>{running, "lampstep"}));
     }

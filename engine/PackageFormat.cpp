@@ -1,0 +1,63 @@
+#include "engine/PackageFormat.h"
+
+namespace lampstep {
+
+const std::array<unsigned char, 128> OemToAnsiTable = {
+    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
+    0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0xA4, 0x83,
+    0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA, 0xBF, 0xA4, 0xA4, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,
+    0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4,
+    0xA4, 0xA4, 0xA4, 0xA4, 0xAD, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0x3D, 0xA4, 0xA4,
+    0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4,
+    0xA4, 0xDF, 0xA4, 0xA4, 0xA4, 0xA4, 0xB5, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4, 0xA4,
+    0xA4, 0xB1, 0xA4, 0xA4, 0xA4, 0xA4, 0xF7, 0xA4, 0xB0, 0xB7, 0xB7, 0xA4, 0xA4, 0xB2, 0xA4, 0xA4,
+};
+
+std::string AcceptedKindsText() {
+    std::string text;
+    for (const std::uint8_t kind : kAcceptedKinds) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(kind);
+    }
+    return text;
+}
+
+std::string TitleCountRange() { return "1 to " + std::to_string(kMaxTitles); }
+
+std::uint16_t ReadLe16(const unsigned char* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::uint32_t ReadLe32(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+std::uint16_t ReadLe16(std::string_view bytes, std::size_t at) {
+    return ReadLe16(reinterpret_cast<const unsigned char*>(bytes.data() + at));
+}
+
+std::uint32_t ReadLe32(std::string_view bytes, std::size_t at) {
+    return ReadLe32(reinterpret_cast<const unsigned char*>(bytes.data() + at));
+}
+
+void PutLe16(std::string& out, std::size_t at, std::uint16_t value) {
+    out[at] = static_cast<char>(value & 0xFF);
+    out[at + 1] = static_cast<char>(value >> 8);
+}
+
+void PutLe32(std::string& out, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void AppendLe16(std::string& out, std::uint16_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
+}
+
+void AppendLe32(std::string& out, std::uint32_t value) {
+    AppendLe16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+    AppendLe16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+}  // namespace lampstep
