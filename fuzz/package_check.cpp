@@ -1,7 +1,8 @@
-// The package inspector of lsptool check and dump on arbitrary bytes: a package it finds valid
-// must rebuild to the very same bytes.
+// The strict package reader of lsptool check and dump on arbitrary bytes: a package it finds
+// valid must rebuild to the very same bytes, and the day reader must give, for every day, the
+// entry and the description line that its image says.
+#include "engine/PackageCheck.h"
 #include "fuzz/FuzzFile.h"
-#include "tools/lsptool/PackageCheck.h"
 
 using namespace lampstep;
 
@@ -11,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (image) {
         const Result<std::string> rebuilt = BuildPackageBytes(*image);
         fuzz::Require(rebuilt && *rebuilt == bytes);
+        static fuzz::MemoryFile file;
+        fuzz::Require(ReaderDisagreement(file.Hold(data, size), *image).empty());
     }
     return 0;
 }

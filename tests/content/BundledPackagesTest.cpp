@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "concordance/LinkReference.h"
+#include "engine/PackageCheck.h"
 #include "engine/PackageReader.h"
 #include "engine/ReadingState.h"
 #include "platform/bmp/BmpFile.h"
@@ -63,6 +66,17 @@ TEST(BundledPackages, PassThePackageCheck) {
     EXPECT_EQ(::pclose(pipe), 0) << out;
     for (const auto* package : kAll)
         EXPECT_NE(out.find(std::string(package->file) + ": ok"), std::string::npos) << out;
+}
+
+TEST(BundledPackages, TheDayReaderAgreesWithTheStrictReader) {
+    for (const auto* package : kAll) {
+        SCOPED_TRACE(package->file);
+        std::ifstream in(kContent / package->file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const Result<PackageImage> image = InspectPackage(bytes);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(ReaderDisagreement(kContent / package->file, *image), "");
+    }
 }
 
 TEST(BundledPackages, EveryDayHasOneNodeOfTextUnderItsTitle) {

@@ -190,6 +190,9 @@ TEST_F(LsptoolTest, BuildNamesTheLineOfEachError) {
         {header + days + "kind 1\n", "src.txt:370: 'kind' belongs before the first day"},
         {header + "day 0 \"\xC3\x28\"\n", "src.txt:4: the text is not valid UTF-8"},
         {header + "marker \"ab\"\n" + days, "src.txt:4: a second 'marker'"},
+        {"kind 0\ntitle \"T\"\nday 0 \"x|" + std::string(253, 'a') + "\" \"" + std::string(255, 'b') + "\"\n" +
+             days.substr(days.find('\n') + 1) + "marker \"|\"\n",
+         "src.txt:3: the trailer of day 0 is 508 characters long; at most 255 fit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
