@@ -13,33 +13,19 @@ constexpr std::size_t kMaxDayProblems = 10;
 // A text as the reader's C strings hold it: up to the first NUL.
 std::string UpToNul(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
 
-// What the program shows of one day's chunks, worked out plainly from the image: the chunks cut
+// What the program makes of one day's chunks, worked out plainly from the image: the chunks cut
 // at a NUL, then (when the first one holds text) cleaned of bytes 0x01 to 0x1F, translated for
-// kind 1, and the trailer split off the last node or the last two and reworked. The trailer is
-// not cut to its limit here; the limit is checked against it.
+// kind 1, and the trailer split off the last node or the last two and reworked. The day is shown
+// when its first node still holds text after all that. The trailer is not cut to its limit
+// here; the limit is checked against it.
 struct ShownDay {
+    bool read = false;
     bool shown = false;
     std::vector<std::string> nodes;
     std::string trailer;
 };
 
-ShownDay ShowDay(const PackageImage& image, std::size_t d) {
-    ShownDay day;
-    for (const auto& chunk : image.Days[d]) day.nodes.push_back(UpToNul(chunk));
-    if (day.nodes.empty()) day.nodes.emplace_back();  // the writer stores one empty chunk
-    day.shown = !day.nodes.front().empty();
-    if (!day.shown) return day;
-    for (auto& node : day.nodes) {
-        std::string clean;
-        for (const char c : node) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 0x01 && byte <= 0x1F) continue;
-            clean += image.Kind == kOemKind && byte >= 0x80 ? static_cast<char>(OemToAnsiTable[byte - 0x80]) : c;
-        }
-        node = clean;
-    }
-    const char marker = image.TrailerMarker;
-    if (marker == kTrailerNone) return day;
+void SplitOffTrailer(ShownDay& day, char marker) {
     std::string& last = day.nodes.back();
     if (const auto at = last.rfind(marker); at != std::string::npos) {
         day.trailer = last.substr(at);
@@ -53,6 +39,26 @@ ShownDay ShowDay(const PackageImage& image, std::size_t d) {
         }
     }
     if (!day.trailer.empty()) day.trailer = (marker == kTrailerReference ? "- " : "") + day.trailer.substr(1);
+}
+
+ShownDay ShowDay(const PackageImage& image, std::size_t d) {
+    ShownDay day;
+    for (const auto& chunk : image.Days[d]) day.nodes.push_back(UpToNul(chunk));
+    if (day.nodes.empty()) day.nodes.emplace_back();  // the writer stores one empty chunk
+    day.read = !day.nodes.front().empty();
+    if (!day.read) return day;
+    for (auto& node : day.nodes) {
+        std::string clean;
+        for (const char c : node) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x01 && byte <= 0x1F) continue;
+            clean += image.Kind == kOemKind && byte >= 0x80 ? static_cast<char>(OemToAnsiTable[byte - 0x80]) : c;
+        }
+        node = clean;
+    }
+    const char marker = image.TrailerMarker;
+    if (marker != kTrailerNone) SplitOffTrailer(day, marker);
+    day.shown = !day.nodes.front().empty();
     return day;
 }
 
@@ -190,7 +196,8 @@ std::string ReaderDisagreement(const std::filesystem::path& path, const PackageI
         const std::string at = "day index " + std::to_string(dayIndex) + ": ";
         if (HasDayText(entry) != want.shown)
             return at + (want.shown ? "the day reader finds no entry" : "the day reader finds an entry");
-        if (!want.shown) continue;
+        // A day whose first chunk holds text is worked through, even when that leaves it empty.
+        if (!want.read) continue;
         std::vector<std::string> nodes;
         for (const auto& node : entry.Text) nodes.push_back(node.text);
         if (nodes != want.nodes) return at + "the text nodes differ";
