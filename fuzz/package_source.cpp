@@ -1,7 +1,7 @@
 // The package source parser. Whatever it accepts must build, check clean, and come back
 // byte for byte through dump and build.
-#include "fuzz/FuzzFile.h"
 #include "engine/PackageCheck.h"
+#include "fuzz/FuzzFile.h"
 #include "tools/lsptool/PackageSource.h"
 
 using namespace lampstep;

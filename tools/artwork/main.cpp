@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/PackageCheck.h"
 #include "tools/artwork/ReferenceSheets.h"
 #include "tools/artwork/SheetDrawing.h"
-#include "engine/PackageCheck.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Codepage.h"
 #include "engine/DayCollectionLoader.h"
 #include "engine/DaySelection.h"
+#include "engine/PackageCheck.h"
 #include "engine/PackageReader.h"
 #include "engine/SettingsStore.h"
 #include "platform/system/Folders.h"
 #include "platform/system/SystemClock.h"
-#include "engine/PackageCheck.h"
 #include "tools/lsptool/PackageSource.h"
 #ifdef LSPTOOL_WITH_SWORD
 #include "tools/lsptool/NearestForm.h"
