@@ -14,12 +14,9 @@
 #include "platform/system/Clock.h"
 #include "platform/testing/Harness.h"
 #include "tests/support/Files.h"
-
-namespace lampstep {
-class PassageQuestion;
-class TLSApp;
-class TVerseWindow;
-}  // namespace lampstep
+#include "window/FirstStart.h"
+#include "window/TLSApp.h"
+#include "window/TVerseWindow.h"
 
 namespace lampstep::testing {
 

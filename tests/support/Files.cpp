@@ -16,6 +16,13 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     if (path.has_parent_path()) {
         std::error_code ignored;  // a failed folder shows as the missing file in the test

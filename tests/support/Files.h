@@ -3,11 +3,14 @@
 // gone when the test is.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lampstep::testing {
 
 // The file's bytes; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
+// The file's lines without their ends; none when it cannot be read.
+std::vector<std::string> ReadLines(const std::filesystem::path& path);
 // Writes `bytes` as the whole file, making its folder first when it is missing.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
@@ -21,6 +24,7 @@ public:
 
     bool Valid() const { return !path_.empty(); }
     const std::filesystem::path& Path() const { return path_; }
+    operator const std::filesystem::path&() const { return path_; }  // NOLINT: used where a path is
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
 private:

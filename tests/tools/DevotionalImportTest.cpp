@@ -12,6 +12,7 @@
 #include "tools/lsptool/DevotionalMarkup.h"
 #include "tools/lsptool/DevotionalPackage.h"
 #include "tools/lsptool/NearestForm.h"
+#include "tests/support/Files.h"
 
 namespace lampstep {
 namespace {
@@ -84,10 +85,8 @@ TEST(DevotionalPackage, ConfigurationTextsBecomeTitleAndDescription) {
 class DevotionalEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lampstep-devotional-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
+        ASSERT_TRUE(dir_.Valid());
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // The entry of `day` as the program reads it back from a package.
     PackageEntry ReadBack(const DevotionalDay& day) {
@@ -107,7 +106,7 @@ protected:
         return text;
     }
 
-    std::filesystem::path dir_;
+    testing::TempDir dir_{"lampstep-devotional"};
 };
 
 TEST_F(DevotionalEntryTest, TheReaderGivesBackTheTextAndOnlyTheReferenceAsTrailer) {
