@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/Clock.h"
 #include "engine/ReadingState.h"
 #include "platform/FrameWindow.h"
+#include "platform/system/Clock.h"
 #include "platform/testing/Harness.h"
 #include "tests/platform/dde/DdeTestSupport.h"
 #include "tests/support/AppFixture.h"

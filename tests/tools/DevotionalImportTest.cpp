@@ -9,10 +9,10 @@
 #include "engine/DayCollection.h"
 #include "engine/PackageReader.h"
 #include "engine/ReadingState.h"
+#include "tests/support/Files.h"
 #include "tools/lsptool/DevotionalMarkup.h"
 #include "tools/lsptool/DevotionalPackage.h"
 #include "tools/lsptool/NearestForm.h"
-#include "tests/support/Files.h"
 
 namespace lampstep {
 namespace {
@@ -84,9 +84,7 @@ TEST(DevotionalPackage, ConfigurationTextsBecomeTitleAndDescription) {
 
 class DevotionalEntryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.Valid());
-    }
+    void SetUp() override { ASSERT_TRUE(dir_.Valid()); }
 
     // The entry of `day` as the program reads it back from a package.
     PackageEntry ReadBack(const DevotionalDay& day) {

@@ -45,10 +45,10 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScopedEnv.h"
+#include "window/DayPainter.h"
 #include "window/FirstStart.h"
 #include "window/OwlMain.h"
 #include "window/TLSApp.h"
-#include "window/DayPainter.h"
 #include "window/TVerseWindow.h"
 
 namespace lampstep {

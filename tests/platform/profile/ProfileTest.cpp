@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "platform/profile/Profile.h"
-#include "tests/support/FullDisk.h"
 #include "tests/support/Files.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace lampstep {
@@ -26,9 +26,7 @@ namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.Valid());
-    }
+    void SetUp() override { ASSERT_TRUE(dir_.Valid()); }
 
     std::filesystem::path Write(const std::string& contents, const std::string& name = "test.ini") {
         const auto path = dir_ / name;

@@ -16,8 +16,8 @@
 #include "platform/system/PackageFolderSeed.h"
 #include "platform/system/SystemClock.h"
 #include "platform/system/TerminationSignals.h"
-#include "tests/support/FullDisk.h"
 #include "tests/support/Files.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace lampstep {
@@ -25,9 +25,7 @@ namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.Valid());
-    }
+    void SetUp() override { ASSERT_TRUE(dir_.Valid()); }
     void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
     testing::TempDir dir_{"lampstep-system"};
 };

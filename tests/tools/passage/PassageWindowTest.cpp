@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "tools/lampstep-passage/PassageWindow.h"
 #include "tests/support/Files.h"
+#include "tools/lampstep-passage/PassageWindow.h"
 
 namespace lampstep {
 namespace {
