@@ -1,5 +1,6 @@
-// main() of the GUI tests: a headless QApplication, and private profile and data folders
-// so that no test touches the user's own.
+// main() of every test that needs Qt: a headless QApplication, and private profile and data
+// folders so that no test touches the user's own. One application object serves them all: the
+// widget tests need a QApplication, painting a QGuiApplication, DDE an event loop.
 #include <QApplication>
 #include <QTemporaryDir>
 

@@ -1,48 +1,26 @@
 #include "tests/concordance/ConcordanceAppFixture.h"
 
-#include <filesystem>
 #include <regex>
 
 #include "concordance/ConcordanceProtocol.h"
-#include "engine/DaySelection.h"
-#include "engine/PackageWriter.h"
-#include "engine/SettingsStore.h"
-#include "platform/profile/Profile.h"
 
 namespace lampstep::testing {
-
-namespace fs = std::filesystem;
 
 void ConcordanceAppTest::SetUp() {
     ASSERT_TRUE(bus_.Running());
     ASSERT_TRUE(path_.Valid());
-    ASSERT_TRUE(dir_.isValid());
-    const fs::path root = dir_.path().toStdString();
-    state_.profileDir = root / "config";
-    state_.packageDir = root / "packages";
-    fs::create_directories(state_.profileDir);
-    fs::create_directories(state_.packageDir);
-    state_.clock = &clock_;
+    AppFixture::SetUp();
 }
 
 void ConcordanceAppTest::TearDown() {
     SetTransactionTimeoutCeiling(0);
-    if (!app_) return;
-    if (TWindow* main = app_->GetMainWindow(); main != nullptr && main->IsWindow()) main->Destroy();
-    harness_.RunPending();
-    app_->TermInstance(0);
+    AppFixture::TearDown();
 }
 
 void ConcordanceAppTest::AddPackage(const std::string& file, const std::string& title, const std::string& text,
                                     char marker, const std::string& trailer) {
-    PackageImage image;
-    image.Titles.push_back({title, {}});
-    image.TrailerMarker = marker;
-    image.Description = title;
     const std::string chunk = marker != 0 ? text + marker + trailer : text;
-    for (auto& day : image.Days) day = {chunk};
-    const Result<void> written = WritePackageFile(state_.packageDir / file, image);
-    ASSERT_TRUE(written) << written.Error().Message();
+    AddPackage(file, title, marker, [&](int) { return chunk; });
 }
 
 void ConcordanceAppTest::AddLinkPackages() {
@@ -51,22 +29,10 @@ void ConcordanceAppTest::AddLinkPackages() {
     AddPackage("VERSE.LSP", "Verse (King James Version)", "For God so loved the world.", '-', "John 3:16");
 }
 
-void ConcordanceAppTest::SetKey(const std::string& key, const std::string& value) {
-    WritePrivateProfileString(kSettingsSection, key, value, state_.SettingsFile());
-}
-
-std::string ConcordanceAppTest::Key(const std::string& key) const {
-    return GetPrivateProfileString(kSettingsSection, key, "<missing>", 100, state_.SettingsFile());
-}
-
 void ConcordanceAppTest::Start(const std::string& server, const std::string& translation) {
     SetKey("ConcordanceServer", server);
     SetKey("ConcordanceTranslation", translation);
-    BuildDateCaption(state_);
-    LoadSettings(state_);
-    app_ = std::make_unique<TLSApp>(state_);
-    app_->InitInstance();
-    harness_.RunPending();
+    StartApp();
     ASSERT_NE(app_->GetVerseWindow(), nullptr);
     ASSERT_NE(app_->DdeInstance, 0u) << "DDE on the private bus";
     harness_.ClearMessageBoxes();
@@ -94,16 +60,6 @@ void ConcordanceAppTest::InstallPeerProgram(const std::string& name, const std::
 std::vector<std::string> ConcordanceAppTest::Log(std::size_t lines, const std::string& log) {
     WaitFor([&] { return ReadLines(File(log)).size() >= lines; });
     return ReadLines(File(log));
-}
-
-MessageBoxRequest ConcordanceAppTest::Box(const TWindow* owner, std::string text, std::string caption,
-                                          unsigned style) {
-    return MessageBoxRequest{owner, std::move(text), std::move(caption), style};
-}
-
-void ConcordanceAppTest::Command(int id) {
-    harness_.PostCommand(Verse(), id);
-    harness_.RunPending();
 }
 
 std::string ConnectLine(const std::string& topic) { return "CONNECT\t" + topic + "\t\t\t0"; }

@@ -4,18 +4,17 @@
 // peers that log every transaction, and every message box recorded.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/system/Clock.h"
 #include "engine/ReadingState.h"
 #include "platform/FrameWindow.h"
+#include "platform/system/Clock.h"
 #include "platform/testing/Harness.h"
 #include "tests/platform/dde/DdeTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "window/TLSApp.h"
 #include "window/TVerseWindow.h"
 
@@ -25,18 +24,19 @@ namespace lampstep::testing {
 // enough that the answers it does give arrive on a busy machine.
 inline constexpr std::uint32_t kSilentTimeoutMs = 1000;
 
-class ConcordanceAppTest : public ::testing::Test {
+class ConcordanceAppTest : public AppFixture {
 protected:
+    ConcordanceAppTest() : AppFixture(FixedClock::OnDate(2026, 3, 2)) {}
+
     void SetUp() override;
     void TearDown() override;
 
+    using AppFixture::AddPackage;
     // A package whose every day is `text`, then the marker and `trailer` when a marker is given.
     void AddPackage(const std::string& file, const std::string& title, const std::string& text,
                     char marker = 0, const std::string& trailer = {});
     // The plan, quiz and verse packages the four Links commands use.
     void AddLinkPackages();
-    void SetKey(const std::string& key, const std::string& value);
-    std::string Key(const std::string& key) const;
     // Starts as the program's entry does, with the concordance settings given, and forgets the
     // boxes of the start.
     void Start(const std::string& server, const std::string& translation);
@@ -56,24 +56,13 @@ protected:
     std::vector<std::string> Log(std::size_t lines, const std::string& log = "peer.log");
     std::string File(const std::string& name) const { return path_.File(name); }
 
-    // The box as the harness records it.
-    static MessageBoxRequest Box(const TWindow* owner, std::string text, std::string caption, unsigned style);
-
-    TVerseWindow& Verse() const { return *app_->GetVerseWindow(); }
     TLSApp& App() const { return *app_; }
     TFrameWindow& Frame() const { return *dynamic_cast<TFrameWindow*>(app_->GetMainWindow()); }
     ReadingState& State() { return state_; }
-    void Command(int id);
-
-    Harness harness_;
 
 private:
     PrivateBus bus_;
     PathFolder path_;
-    QTemporaryDir dir_;
-    FixedClock clock_ = FixedClock::OnDate(2026, 3, 2);
-    ReadingState state_;
-    std::unique_ptr<TLSApp> app_;
     int cases_ = 0;
 };
 

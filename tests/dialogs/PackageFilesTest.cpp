@@ -1,15 +1,12 @@
 // Switching packages on and off by renaming them, on real files of a scratch folder.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "dialogs/PackageFiles.h"
+#include "tests/support/Files.h"
 
 namespace lampstep {
 namespace {
@@ -42,40 +39,25 @@ using Files = std::map<std::string, std::string>;  // name -> contents; "/" mark
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "lampstep-toggle-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!dir_.empty()) fs::remove_all(dir_, ignored);
-    }
-    const fs::path& Dir() const { return dir_; }
+    const fs::path& Dir() const { return dir_.Path(); }
 
     void Put(const Files& files) const {
         for (const auto& [name, contents] : files) {
             if (contents == "/") fs::create_directory(dir_ / name);
-            else std::ofstream(dir_ / name, std::ios::binary) << contents;
+            else testing::WriteFile(dir_ / name, contents);
         }
     }
     Files Read() const {
         Files files;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
+        for (const auto& entry : fs::directory_iterator(dir_.Path())) {
             const std::string name = entry.path().filename().string();
-            if (entry.is_directory()) {
-                files[name] = "/";
-                continue;
-            }
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            files[name] = text.str();
+            files[name] = entry.is_directory() ? "/" : testing::ReadFile(entry.path());
         }
         return files;
     }
 
 private:
-    fs::path dir_;
+    testing::TempDir dir_{"lampstep-toggle"};
 };
 
 // A system whose rename refuses an existing target, and one where every rename fails.

@@ -2,16 +2,15 @@
 // A ReadingState over its own temporary profile and package folders, on a fixed date, and
 // helpers that build packages in code.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/PackageWriter.h"
 #include "engine/ReadingState.h"
 #include "platform/system/Clock.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace lampstep::testing {
 
@@ -24,30 +23,16 @@ inline PackageImage MakeImage(std::vector<std::string> titles, char marker = 0, 
     return image;
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lampstep-engine-XXXXXX";
-        root_ = ::mkdtemp(pattern);
+        ASSERT_TRUE(root_.Valid());
         std::filesystem::create_directories(root_ / "config");
         std::filesystem::create_directories(root_ / "packages");
-        ::setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);  // nothing may land in the real one
         state_.profileDir = root_ / "config";
         state_.packageDir = root_ / "packages";
         SetDate(1997, 1, 5);
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
 
     void SetDate(int year, int month, int day) {
         clock_ = FixedClock::OnDate(year, month, day);
@@ -62,7 +47,8 @@ protected:
         return path;
     }
 
-    std::filesystem::path root_;
+    TempDir root_{"lampstep-engine"};
+    ScopedEnv xdg_{"XDG_CONFIG_HOME", (root_ / "xdg").string()};  // nothing may land in the real one
     FixedClock clock_;
     ReadingState state_;
 };

@@ -14,6 +14,7 @@
 
 #include "platform/Services.h"
 #include "platform/testing/Harness.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace lampstep {
 namespace {
@@ -59,14 +60,13 @@ TEST(Help, OpensTheHelpDocumentWhateverItsCase) {
     Harness harness;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    setenv("LAMPSTEP_HELP_DIR", dir.path().toLocal8Bit().constData(), 1);
+    const testing::ScopedEnv helpDir("LAMPSTEP_HELP_DIR", dir.path().toStdString());
     EXPECT_FALSE(WinHelp(nullptr, "Lampstep.hlp", HELP_INDEX, 0));
     EXPECT_TRUE(harness.OpenedUrls().empty());
     std::ofstream((dir.path() + "/LAMPSTEP.HTML").toStdString()) << "<p>help</p>";
     EXPECT_TRUE(WinHelp(nullptr, "Lampstep.hlp", HELP_INDEX, 0));
     ASSERT_EQ(harness.OpenedUrls().size(), 1u);
     EXPECT_EQ(harness.OpenedUrls()[0], "file://" + dir.path().toStdString() + "/LAMPSTEP.HTML");
-    unsetenv("LAMPSTEP_HELP_DIR");
 }
 
 // The desktop's trash keeps the file, under its name, where a file manager finds it: the
@@ -103,9 +103,7 @@ TEST(Help, XdgOpenThatFindsNoViewerIsAFailure) {
     ASSERT_TRUE(dir.isValid());
     const std::string folder = dir.path().toStdString();
     std::ofstream(folder + "/Lampstep.html") << "<p>help</p>";
-    const char* path = std::getenv("PATH");
-    const std::string savedPath = path ? path : "";
-    setenv("LAMPSTEP_HELP_DIR", folder.c_str(), 1);
+    const testing::ScopedEnv helpDir("LAMPSTEP_HELP_DIR", folder);
     const struct Case {
         const char* name;
         const char* script;  // xdg-open's body; none: not installed
@@ -121,11 +119,9 @@ TEST(Help, XdgOpenThatFindsNoViewerIsAFailure) {
         std::filesystem::create_directories(bin);
         std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n" << c.script << "\n";
         std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
-        setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+        const testing::ScopedEnv path("PATH", bin + ":/usr/bin:/bin");
         EXPECT_EQ(WinHelp(nullptr, "Lampstep.hlp", HELP_INDEX, 0), c.opened);
     }
-    setenv("PATH", savedPath.c_str(), 1);
-    unsetenv("LAMPSTEP_HELP_DIR");
 }
 
 TEST(SystemMetrics, ScreenSize) {

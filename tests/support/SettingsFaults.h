@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 
+#include "tests/support/Files.h"
 #include "tests/support/FullDisk.h"
 
 namespace lampstep::testing {
@@ -52,10 +52,7 @@ private:
 // The file is as the fault left it: the old text, or still a folder.
 inline bool SettingsUntouched(const SettingsFault& fault, const std::filesystem::path& ini) {
     if (fault.why == EISDIR) return std::filesystem::is_directory(ini);
-    std::ifstream in(ini, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str() == kSettingsBefore;
+    return ReadFile(ini) == kSettingsBefore;
 }
 
 // The stop box's text for a fault, as the user reads it.

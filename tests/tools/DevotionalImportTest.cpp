@@ -9,6 +9,7 @@
 #include "engine/DayCollection.h"
 #include "engine/PackageReader.h"
 #include "engine/ReadingState.h"
+#include "tests/support/Files.h"
 #include "tools/lsptool/DevotionalMarkup.h"
 #include "tools/lsptool/DevotionalPackage.h"
 #include "tools/lsptool/NearestForm.h"
@@ -83,11 +84,7 @@ TEST(DevotionalPackage, ConfigurationTextsBecomeTitleAndDescription) {
 
 class DevotionalEntryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lampstep-devotional-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { ASSERT_TRUE(dir_.Valid()); }
 
     // The entry of `day` as the program reads it back from a package.
     PackageEntry ReadBack(const DevotionalDay& day) {
@@ -107,7 +104,7 @@ protected:
         return text;
     }
 
-    std::filesystem::path dir_;
+    testing::TempDir dir_{"lampstep-devotional"};
 };
 
 TEST_F(DevotionalEntryTest, TheReaderGivesBackTheTextAndOnlyTheReferenceAsTrailer) {

@@ -1,8 +1,6 @@
 // lsptool import through its real binary, over a SWORD library of the test's own: devotionals
 // that SWORD's imp2ld builds from IMP texts, and a Bible from imp2vs.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,57 +13,18 @@
 #include "engine/DayCollectionLoader.h"
 #include "engine/DaySelection.h"
 #include "platform/system/Clock.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunProgram.h"
 
 namespace lampstep {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Runs program in dir with the environment's SWORD_PATH, HOME and XDG_CONFIG_HOME set to the
-// given folders.
-Outcome RunProgram(const fs::path& dir, const std::string& program, std::vector<std::string> args,
-                   const std::vector<std::pair<std::string, fs::path>>& env) {
-    const fs::path outPath = dir / ".out", errPath = dir / ".err";
-    std::string path = program;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        std::vector<char*> argv{path.data()};
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(path.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Outcome r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(outPath);
-    r.err = ReadFile(errPath);
-    return r;
-}
+using testing::Outcome;
+using testing::ReadFile;
+using testing::RunProgram;
+using testing::WriteFile;
 
 std::string Key(int month, int day) {
     char key[24];

@@ -1,7 +1,5 @@
 // lsptool through its real binary on real files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -9,62 +7,29 @@
 #include <sstream>
 
 #include "engine/PackageWriter.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunProgram.h"
 
 namespace lampstep {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::Outcome;
+using testing::ReadFile;
+using testing::WriteFile;
 
 class LsptoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lampstep-lsptool-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
+        ASSERT_TRUE(dir_.Valid());
         std::filesystem::create_directories(dir_ / "config" / "lampstep");
         packages_ = dir_ / "data" / "lampstep";
         std::filesystem::create_directories(packages_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Runs lsptool in dir_ with XDG_CONFIG_HOME and XDG_DATA_HOME in the test's folder.
     Outcome Run(std::vector<std::string> args) {
-        const auto outPath = dir_ / ".out", errPath = dir_ / ".err";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(dir_.c_str()) != 0) ::_exit(126);
-            ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-            ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            std::vector<char*> argv{const_cast<char*>(LSPTOOL_PATH)};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(LSPTOOL_PATH, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        Outcome r;
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadFile(outPath);
-        r.err = ReadFile(errPath);
-        return r;
+        return testing::RunProgram(dir_, LSPTOOL_PATH, std::move(args),
+                                   {{"XDG_CONFIG_HOME", dir_ / "config"}, {"XDG_DATA_HOME", dir_ / "data"}});
     }
 
     std::filesystem::path Package(const std::string& name, const PackageImage& image) {
@@ -76,7 +41,7 @@ protected:
         return folder / name;
     }
 
-    std::filesystem::path dir_;
+    testing::TempDir dir_{"lampstep-lsptool"};
     std::filesystem::path packages_;  // the package folder the window reads
 };
 

@@ -42,10 +42,13 @@
 #include "resources/ids/PackageSettings.h"
 #include "resources/ids/PlanStartDate.h"
 #include "resources/ids/ProgramSettings.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
+#include "window/DayPainter.h"
 #include "window/FirstStart.h"
 #include "window/OwlMain.h"
 #include "window/TLSApp.h"
-#include "window/DayPainter.h"
 #include "window/TVerseWindow.h"
 
 namespace lampstep {
@@ -55,52 +58,14 @@ using namespace ids;
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for the test, then puts back what was there.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~EnvOverride() {
-        if (previous_) ::setenv(name_.c_str(), previous_->c_str(), 1);
-        else ::unsetenv(name_.c_str());
-    }
+using testing::ReadFile;
+using testing::ScopedEnv;
 
-private:
-    std::string name_;
-    std::optional<std::string> previous_;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-class ReadingWindowTest : public ::testing::Test {
+class ReadingWindowTest : public testing::AppFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        const fs::path root = dir_.path().toStdString();
-        state_.profileDir = root / "config";
-        state_.packageDir = root / "packages";
-        fs::create_directories(state_.profileDir);
-        fs::create_directories(state_.packageDir);
-        state_.clock = &clock_;
-    }
+    ReadingWindowTest() : AppFixture(FixedClock::OnDate(2026, 12, 12)) {}
 
-    void TearDown() override {
-        if (app_) {
-            if (TWindow* main = app_->GetMainWindow(); main != nullptr && main->IsWindow()) {
-                main->Destroy();
-            }
-            harness_.RunPending();
-            app_->TermInstance(0);
-        }
-    }
-
+    using AppFixture::AddPackage;
     // A package whose every day reads "<text> <day>", with the marker and trailer given.
     void AddPackage(const std::string& name, const std::string& title, const std::string& text,
                     char marker = 0, const std::string& trailer = {}) {
@@ -110,49 +75,15 @@ protected:
             return chunk;
         });
     }
-    // A package whose day d holds entryOf(d).
-    void AddPackage(const std::string& name, const std::string& title, char marker,
-                    const std::function<std::string(int)>& entryOf) {
-        PackageImage image;
-        image.Titles.push_back({title, {}});
-        image.TrailerMarker = marker;
-        image.Description = title;
-        for (int d = 0; d < kDayCount; ++d) {
-            const std::string chunk = entryOf(d);
-            auto& chunks = image.Days[static_cast<std::size_t>(d)];
-            for (std::size_t at = 0; at < chunk.size(); at += kNodeTextMax) {
-                chunks.push_back(chunk.substr(at, kNodeTextMax));
-            }
-        }
-        const Result<void> written = WritePackageFile(state_.packageDir / name, image);
-        ASSERT_TRUE(written) << written.Error().Message();
-    }
-
-    void SetKey(const std::string& key, const std::string& value) {
-        WritePrivateProfileString(kSettingsSection, key, value, state_.SettingsFile());
-    }
-    std::string Key(const std::string& key) {
-        return GetPrivateProfileString(kSettingsSection, key, "<missing>", 100, state_.SettingsFile());
-    }
 
     // Starts as the program's entry does, up to the shown main window; on a first start with
     // the question to lampstep-passage given.
     void Start(std::unique_ptr<PassageQuestion> passage = nullptr) {
-        BuildDateCaption(state_);
-        LoadSettings(state_);
-        app_ = std::make_unique<TLSApp>(state_);
-        app_->AskPassage(std::move(passage));
-        app_->InitInstance();
-        harness_.RunPending();
+        StartApp(std::move(passage));
         ASSERT_NE(Frame(), nullptr);
     }
 
     TFrameWindow* Frame() const { return dynamic_cast<TFrameWindow*>(app_->GetMainWindow()); }
-    TVerseWindow& Verse() const { return *app_->GetVerseWindow(); }
-    void Command(int id) {
-        harness_.PostCommand(Verse(), id);
-        harness_.RunPending();
-    }
     MenuItemState Item(int popup, int id) {
         for (const MenuItemState& item : harness_.OpenPopup(*Frame(), popup)) {
             if (item.id == id) return item;
@@ -162,13 +93,8 @@ protected:
     }
     std::string FirstText() const { return Verse().State().collection.at(0).Text.at(0).text; }
 
-    QTemporaryDir dir_;
-    FixedClock clock_ = FixedClock::OnDate(2026, 12, 12);
-    ReadingState state_;
-    Harness harness_;
     // No session bus: DDE fails the same way on every machine.
-    EnvOverride noBus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lampstep-test-bus"};
-    std::unique_ptr<TLSApp> app_;
+    ScopedEnv noBus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lampstep-test-bus"};
 };
 
 constexpr int kFile = 0, kSettingsMenu = 1, kOptions = 2, kLinks = 3;
@@ -469,7 +395,7 @@ TEST_F(ReadingWindowTest, HelpContentsOpensTheDocumentOrSaysWhereItIs) {
     QTemporaryDir helpDir;
     ASSERT_TRUE(helpDir.isValid());
     const fs::path folder = helpDir.path().toStdString();
-    const EnvOverride help("LAMPSTEP_HELP_DIR", folder.c_str());
+    const ScopedEnv help("LAMPSTEP_HELP_DIR", folder.c_str());
     Start();
     harness_.ClearMessageBoxes();
 
@@ -559,7 +485,7 @@ bool HasTextIn(const QImage& image, const TRect& area) {
 // named one in the meantime.
 TEST_F(ReadingWindowTest, FirstStartTakesLampstepPassagesAnswerWhenItComes) {
     AddPackage("VERSE.LSP", "Verse", "Text");
-    const fs::path bin = fs::path(dir_.path().toStdString()) / "bin";
+    const fs::path bin = dir_ / "bin";
     fs::create_directories(bin);
     const fs::path release = bin / "release";
     {
@@ -567,7 +493,7 @@ TEST_F(ReadingWindowTest, FirstStartTakesLampstepPassagesAnswerWhenItComes) {
         script << "#!/bin/sh\nwhile [ ! -e '" << release.string() << "' ]; do sleep 0.01; done\necho WEB KJV\n";
     }
     fs::permissions(bin / "stand-in-passage", fs::perms::owner_all);
-    const EnvOverride path("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str());
+    const ScopedEnv path("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str());
     struct Case {
         const char* name;
         const char* chosenMeanwhile;  // ConcordanceServer written while the answer is awaited

@@ -48,16 +48,6 @@ PrivateBus::~PrivateBus() { Stop(); }
 
 std::string PeerProgram() { return LAMPSTEP_CONCORDANCE_PEER; }
 
-ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* previous = std::getenv(name)) previous_ = previous;
-    setenv(name, value.c_str(), 1);
-}
-
-ScopedEnv::~ScopedEnv() {
-    if (previous_) setenv(name_.c_str(), previous_->c_str(), 1);
-    else unsetenv(name_.c_str());
-}
-
 PathFolder::PathFolder() {
     const char* path = std::getenv("PATH");
     path_ = std::make_unique<ScopedEnv>("PATH", dir_.path().toStdString() + ":" + (path ? path : ""));
@@ -168,13 +158,6 @@ void Settle(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 }  // namespace lampstep::testing

@@ -14,21 +14,10 @@
 #include <vector>
 
 #include "platform/dde/Ddeml.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace lampstep::testing {
-
-// Sets an environment variable for the scope, then puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> previous_;
-};
 
 // A dbus-daemon child for this test alone; DBUS_SESSION_BUS_ADDRESS points at it while it lives.
 class PrivateBus {
@@ -102,7 +91,5 @@ bool RoundTrip(DWORD instance, const std::string& service, const std::string& to
 bool WaitFor(const std::function<bool()>& done, int boundMs = 10000);
 // Handles the events that are already due, a few rounds.
 void Settle(int ms = 200);
-
-std::vector<std::string> ReadLines(const std::string& path);
 
 }  // namespace lampstep::testing

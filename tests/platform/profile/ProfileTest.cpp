@@ -17,33 +17,26 @@
 #include <thread>
 
 #include "platform/profile/Profile.h"
+#include "tests/support/Files.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace lampstep {
 namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lampstep-profile-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { ASSERT_TRUE(dir_.Valid()); }
 
     std::filesystem::path Write(const std::string& contents, const std::string& name = "test.ini") {
         const auto path = dir_ / name;
         std::ofstream(path, std::ios::binary) << contents;
         return path;
     }
-    static std::string Read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::filesystem::path& path) { return testing::ReadFile(path); }
 
-    std::filesystem::path dir_;
+    testing::TempDir dir_{"lampstep-profile"};
+    testing::ScopedEnv xdg_{"XDG_CONFIG_HOME", (dir_ / "config").string()};
 };
 
 const char* const kSample =

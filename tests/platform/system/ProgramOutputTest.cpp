@@ -12,6 +12,8 @@
 #include <string>
 
 #include "platform/system/ProgramOutput.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace lampstep {
 namespace {
@@ -20,25 +22,20 @@ using namespace std::chrono_literals;
 
 class ProgramOutputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lampstep-helpers-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        const char* path = std::getenv("PATH");
-        oldPath_ = path ? path : "";
-        setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
-    }
-    void TearDown() override {
-        setenv("PATH", oldPath_.c_str(), 1);
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { ASSERT_TRUE(dir_.Valid()); }
     void Script(const std::string& name, const std::string& body) {
         const std::filesystem::path file = dir_ / name;
         std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
         ::chmod(file.c_str(), 0755);
     }
 
-    std::filesystem::path dir_;
-    std::string oldPath_;
+    static std::string PathAfter(const std::filesystem::path& first) {
+        const char* path = std::getenv("PATH");
+        return first.string() + ":" + (path ? path : "");
+    }
+
+    testing::TempDir dir_{"lampstep-helpers"};
+    testing::ScopedEnv path_{"PATH", PathAfter(dir_)};
 };
 
 TEST_F(ProgramOutputTest, TakesWhatAProgramPrintsWhenItEndsWell) {

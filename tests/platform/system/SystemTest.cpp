@@ -16,20 +16,18 @@
 #include "platform/system/PackageFolderSeed.h"
 #include "platform/system/SystemClock.h"
 #include "platform/system/TerminationSignals.h"
+#include "tests/support/Files.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace lampstep {
 namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lampstep-system-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { ASSERT_TRUE(dir_.Valid()); }
     void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
-    std::filesystem::path dir_;
+    testing::TempDir dir_{"lampstep-system"};
 };
 
 TEST(DosPattern, MatchesLikeDos) {
@@ -105,13 +103,14 @@ TEST(FileNameText, ShowsAUtf8NameInWindows1252AndAnythingElseAsQuestionMarks) {
 }
 
 TEST(Folders, FollowXdgVariablesAndHome) {
-    ::setenv("HOME", "/home/tester", 1);
-    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
-    ::setenv("XDG_DATA_HOME", "/data", 1);
-    EXPECT_EQ(ProfileFolder(), "/cfg/lampstep");
-    EXPECT_EQ(PackageFolder(), "/data/lampstep");
-    ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
-    ::unsetenv("XDG_DATA_HOME");
+    const testing::ScopedEnv home("HOME", "/home/tester");
+    {
+        const testing::ScopedEnv config("XDG_CONFIG_HOME", "/cfg"), data("XDG_DATA_HOME", "/data");
+        EXPECT_EQ(ProfileFolder(), "/cfg/lampstep");
+        EXPECT_EQ(PackageFolder(), "/data/lampstep");
+    }
+    const testing::ScopedEnv config("XDG_CONFIG_HOME", "relative");  // not absolute: ignored, as the XDG rules say
+    const testing::ScopedEnv data("XDG_DATA_HOME", std::nullopt);
     EXPECT_EQ(ProfileFolder(), "/home/tester/.config/lampstep");
     EXPECT_EQ(PackageFolder(), "/home/tester/.local/share/lampstep");
 }
@@ -121,11 +120,7 @@ TEST(Folders, SharedDataLiesBesideTheProgramsFolder) {
     EXPECT_EQ(SharedDataFolder(), ProgramFolder().parent_path() / "share" / "lampstep");
 }
 
-std::string Contents(const std::filesystem::path& file) {
-    std::stringstream s;
-    s << std::ifstream(file).rdbuf();
-    return s.str();
-}
+std::string Contents(const std::filesystem::path& file) { return testing::ReadFile(file); }
 
 // Names in a folder, dot-files included, sorted.
 std::vector<std::string> Names(const std::filesystem::path& dir) {

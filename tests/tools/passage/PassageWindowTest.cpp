@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/Files.h"
 #include "tools/lampstep-passage/PassageWindow.h"
 
 namespace lampstep {
@@ -18,11 +19,8 @@ TEST(PassageWindow, CarriesLampstepsIconAndADesktopEntryOfItsOwn) {
     PassageWindow window;
     EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
 
-    std::ifstream file(PASSAGE_DESKTOP_ENTRY);
-    ASSERT_TRUE(file) << PASSAGE_DESKTOP_ENTRY;
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string entry = text.str();
+    ASSERT_TRUE(std::filesystem::is_regular_file(PASSAGE_DESKTOP_ENTRY)) << PASSAGE_DESKTOP_ENTRY;
+    const std::string entry = testing::ReadFile(PASSAGE_DESKTOP_ENTRY);
     for (const std::string line : {"NoDisplay=true\n", "Icon=" LAMPSTEP_APP_ID "\n", "StartupWMClass=lampstep-passage\n",
                                    "Name=Lampstep Passage\n"}) {
         EXPECT_NE(entry.find(line), std::string::npos) << line;
