@@ -1,9 +1,9 @@
 // Loading the day's collection from 250, 1000 and 2000 packages, against the floor of that work:
 // list the folder, read LAMPSTEP.INI, and for each file open it, read the header, read the day's
-// chunks and close it. Each count is loaded with a settings file of two font keys and with the
-// one a first start writes (a font size key per package), so that a lookup cost growing with the
-// number of keys shows as a ratio growing with the count. Also times the batched settings write
-// of a first start's keys, which must grow in step with their number.
+// chunks and close it. Each count is loaded with a settings file of two font keys and with one of
+// a font size key per package (what earlier first starts wrote, and users' files still hold), so
+// that a lookup cost growing with the number of keys shows as a ratio growing with the count.
+// Also times the batched settings write of such keys, which must grow in step with their number.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 
+#include "bench/BaselineRatio.h"
 #include "engine/DayCollectionLoader.h"
 #include "engine/DaySelection.h"
 #include "engine/PackageWriter.h"
@@ -27,7 +27,7 @@ namespace {
 constexpr int kCounts[] = {250, 1000, 2000};
 constexpr int kMostPackages = 2000;
 
-enum SettingsKind { kTwoKeys = 0, kFirstStart = 1 };
+enum SettingsKind { kTwoKeys = 0, kKeyPerPackage = 1 };
 
 std::string PackageName(int p) {
     char name[32];
@@ -35,9 +35,9 @@ std::string PackageName(int p) {
     return name;
 }
 
-// The keys a first start writes for a folder of `count` packages: the placement and a font size
-// for each package, in the folder's order.
-std::vector<ProfileKey> FirstStartKeys(int count) {
+// The keys of a settings file with one font key per package of a folder of `count`: the
+// placement and a font size for each package, in the folder's order.
+std::vector<ProfileKey> FontKeyPerPackage(int count) {
     std::vector<ProfileKey> keys = {{"x", "752"}, {"y", "48"}, {"cx", "480"}, {"cy", "640"}};
     for (int p = 0; p < count; ++p) keys.push_back({LowerCaseName(PackageName(p)) + "_fontsize", "16"});
     return keys;
@@ -73,15 +73,15 @@ public:
             std::ofstream(ProfileDir(count, kTwoKeys) / kSettingsFile)
                 << "[Lampstep]\r\nEveryStartup=1\r\nJustifyText=1\r\nQuoteMethod=Date\r\n"
                    "pkg0001.lsp_fontname=Times New Roman\r\npkg0001.lsp_fontsize=12\r\n";
-            std::filesystem::create_directories(ProfileDir(count, kFirstStart));
-            if (!WritePrivateProfileStrings(kSettingsSection, FirstStartKeys(count), ProfileDir(count, kFirstStart) / kSettingsFile))
-                Fail("cannot write the first start's settings");
+            std::filesystem::create_directories(ProfileDir(count, kKeyPerPackage));
+            if (!WritePrivateProfileStrings(kSettingsSection, FontKeyPerPackage(count), ProfileDir(count, kKeyPerPackage) / kSettingsFile))
+                Fail("cannot write the settings of one key per package");
         }
     }
     ~PackageFolders() { std::filesystem::remove_all(root_); }
     std::filesystem::path PackageDir(int count) const { return root_ / ("packages" + std::to_string(count)); }
     std::filesystem::path ProfileDir(int count, int kind) const {
-        return root_ / ("profile" + std::to_string(count) + (kind == kFirstStart ? "-first" : "-two"));
+        return root_ / ("profile" + std::to_string(count) + (kind == kKeyPerPackage ? "-per-package" : "-two"));
     }
 
 private:
@@ -109,7 +109,7 @@ void BM_LoadDayCollection(benchmark::State& bench, int count, int kind) {
         benchmark::DoNotOptimize(state.collection.data());
     }
     if (state.collection.size() != static_cast<std::size_t>(count)) bench.SkipWithError("not every package loaded");
-    if (kind == kFirstStart && state.collection.back().FontSize != 16) bench.SkipWithError("font keys not read");
+    if (kind == kKeyPerPackage && state.collection.back().FontSize != 16) bench.SkipWithError("font keys not read");
 }
 
 std::uint32_t Le32(const unsigned char* p) {
@@ -155,10 +155,10 @@ void BM_Floor(benchmark::State& bench, int count, int kind) {
     if (paths.size() != static_cast<std::size_t>(count)) bench.SkipWithError("listing incomplete");
 }
 
-// A first start's keys set in the file's text: into an empty file, and again into the file
+// A font key per package set in the file's text: into an empty file, and again into the file
 // that holds them (every key then replaced in place).
-void BM_SetFirstStartKeys(benchmark::State& bench) {
-    const std::vector<ProfileKey> keys = FirstStartKeys(static_cast<int>(bench.range(0)));
+void BM_SetKeys(benchmark::State& bench, int count) {
+    const std::vector<ProfileKey> keys = FontKeyPerPackage(count);
     const std::string empty;
     const std::string written = profile_detail::SetProfileValues(empty, kSettingsSection, keys);
     for (auto _ : bench) {
@@ -169,61 +169,31 @@ void BM_SetFirstStartKeys(benchmark::State& bench) {
     }
 }
 
-// Each load beside its floor, so that the machine's slow and quiet spells fall on both.
-void RegisterLoadsAndFloors() {
-    for (const int kind : {kTwoKeys, kFirstStart}) {
+// Each load beside its floor, so that the machine's slow and quiet spells fall on both; the
+// write of 2000 keys against that of 1000, which a linear write takes twice as long as.
+void Register(bench::BaselineRatio& ratio) {
+    for (const int kind : {kTwoKeys, kKeyPerPackage}) {
         for (const int count : kCounts) {
             const std::string args = "/" + std::to_string(count) + "/" + std::to_string(kind);
-            benchmark::RegisterBenchmark(("BM_LoadDayCollection" + args).c_str(), BM_LoadDayCollection, count, kind)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("BM_Floor" + args).c_str(), BM_Floor, count, kind)->Unit(benchmark::kMillisecond);
+            ratio.Add("BM_LoadDayCollection" + args, [count, kind](benchmark::State& s) { BM_LoadDayCollection(s, count, kind); });
+            ratio.Add("BM_Floor" + args, [count, kind](benchmark::State& s) { BM_Floor(s, count, kind); });
+            ratio.Compare("LoadDayCollection of " + std::to_string(count) + " packages, " +
+                              (kind == kKeyPerPackage ? "one font key per package" : "two font keys") + ", against its floor",
+                          "BM_LoadDayCollection" + args, "BM_Floor" + args);
         }
     }
+    for (const int count : {1000, 2000})
+        ratio.Add("BM_SetKeys/" + std::to_string(count), [count](benchmark::State& s) { BM_SetKeys(s, count); });
+    ratio.Compare("Batched write of 2000 keys against 1000 (2.00x is linear)", "BM_SetKeys/2000",
+                  "BM_SetKeys/1000");
 }
-
-BENCHMARK(BM_SetFirstStartKeys)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Plain text: the figures end up in logs, where colour codes are noise.
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-    }
-    std::map<std::string, std::pair<double, double>> times_;  // real and CPU time per iteration
-};
 
 }  // namespace
 }  // namespace lampstep
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    lampstep::RegisterLoadsAndFloors();
     lampstep::Folders();
-    lampstep::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& times = reporter.times_;
-    for (const int kind : {lampstep::kTwoKeys, lampstep::kFirstStart}) {
-        for (const int count : lampstep::kCounts) {
-            const std::string args = "/" + std::to_string(count) + "/" + std::to_string(kind);
-            const auto load = times.find("BM_LoadDayCollection" + args), floor = times.find("BM_Floor" + args);
-            if (load == times.end() || floor == times.end() || floor->second.first <= 0 || floor->second.second <= 0) continue;
-            const auto [loadReal, loadCpu] = load->second;
-            const auto [floorReal, floorCpu] = floor->second;
-            std::printf("LoadDayCollection of %d packages, %s: %.3f ms (CPU %.3f ms); floor %.3f ms (CPU %.3f ms); "
-                        "ratio %.2fx real, %.2fx CPU\n",
-                        count, kind == lampstep::kFirstStart ? "first start's settings" : "two font keys", loadReal,
-                        loadCpu, floorReal, floorCpu, loadReal / floorReal, loadCpu / floorCpu);
-        }
-    }
-    const auto w1 = times.find("BM_SetFirstStartKeys/1000"), w2 = times.find("BM_SetFirstStartKeys/2000");
-    if (w1 != times.end() && w2 != times.end() && w1->second.first > 0)
-        std::printf("Batched write of 1000 keys %.3f ms, of 2000 keys %.3f ms: %.2fx for twice the keys (2 is linear)\n",
-                    w1->second.first, w2->second.first, w2->second.first / w1->second.first);
-    benchmark::Shutdown();
-    return 0;
+    lampstep::bench::BaselineRatio ratio;
+    lampstep::Register(ratio);
+    return ratio.Main(argc, argv);
 }

@@ -5,6 +5,7 @@
 // all of the day lies outside the window: scrolling's paint, which a paint of the whole day went
 // before, and the first paint after a change, which lays the whole day out. Prints each paint
 // against its floor.
+#include "bench/BaselineRatio.h"
 #include "platform/gdi/TDC.h"
 #include "platform/text/Windows1252.h"
 #include "window/DayPainter.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -166,29 +166,19 @@ void BM_DrawWindow(benchmark::State& state) { DrawCase(state, LongDay(), WindowV
 // The first paint after the day or the window changed: the whole day is laid out.
 void BM_PaintWindowRelayout(benchmark::State& state) { PaintCase(state, LongDay(), WindowView(), false); }
 
-// Each paint beside its floor, so that the machine's slow and quiet spells fall on both.
-BENCHMARK(BM_PaintDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintWindowRelayout)->Unit(benchmark::kMillisecond);
-
-
-// Keeps each run's time per iteration so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Plain text: the figures end up in logs, where colour codes are noise.
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
+// The cases and their floors, each run once per round.
+void Register(bench::BaselineRatio& ratio) {
+    ratio.Add("BM_PaintDay", BM_PaintDay);
+    ratio.Add("BM_DrawDay", BM_DrawDay);
+    ratio.Add("BM_PaintWindow", BM_PaintWindow);
+    ratio.Add("BM_DrawWindow", BM_DrawWindow);
+    ratio.Add("BM_PaintWindowRelayout", BM_PaintWindowRelayout);
+    ratio.Compare("50 packages drawn whole at 800 px, against its runs drawn alone", "BM_PaintDay", "BM_DrawDay");
+    ratio.Compare("1000 packages in a 480 x 640 window scrolled to the middle, against its runs drawn alone",
+                  "BM_PaintWindow", "BM_DrawWindow");
+    ratio.Compare("The same, the first paint after a change (whole layout), against its runs drawn alone",
+                  "BM_PaintWindowRelayout", "BM_DrawWindow");
+}
 
 }  // namespace
 }  // namespace lampstep
@@ -196,19 +186,7 @@ public:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    lampstep::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto report = [&reporter](const char* what, const char* paint, const char* draw) {
-        const auto ours = reporter.seconds.find(paint);
-        const auto floor = reporter.seconds.find(draw);
-        if (ours == reporter.seconds.end() || floor == reporter.seconds.end() || floor->second <= 0) return;
-        std::printf("%s: paint %.3f ms, its runs drawn alone %.3f ms, ratio %.2fx\n", what, ours->second * 1e3,
-                    floor->second * 1e3, ours->second / floor->second);
-    };
-    report("50 packages drawn whole at 800 px", "BM_PaintDay", "BM_DrawDay");
-    report("1000 packages in a 480 x 640 window, scrolled to the middle", "BM_PaintWindow", "BM_DrawWindow");
-    report("the same, the first paint after a change (whole layout)", "BM_PaintWindowRelayout", "BM_DrawWindow");
-    benchmark::Shutdown();
-    return 0;
+    lampstep::bench::BaselineRatio ratio;
+    lampstep::Register(ratio);
+    return ratio.Main(argc, argv);
 }
