@@ -58,12 +58,11 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
 
     std::string textOutput;
     std::string* output = state.settings.SaveFile ? &textOutput : nullptr;
-    // The font keys of all packages come from one reading of LAMPSTEP.INI.
-    const ProfileSnapshot ini = ProfileSnapshot::Read(state.SettingsFile());
+    // The font keys of all packages come from one reading of LAMPSTEP.INI, grouped by package.
+    const ProfileKeyGroups fontKeys = ProfileKeyGroups::Read(state.SettingsFile(), kSettingsSection, {kFontNameSuffix, kFontSizeSuffix});
     state.collection.reserve(files.size());
     std::string path = state.packageDir.empty() ? std::string() : state.packageDir.string() + "/";
     const std::size_t folderLength = path.size();
-    std::string key;  // the font keys, built in one buffer rather than a string each
     for (const auto& name : files) {
         PackageEntry entry;
         path.resize(folderLength);
@@ -71,14 +70,13 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
         ReadDayEntry(state, path.c_str(), entry, output);
         if (!HasDayText(entry)) continue;
         entry.FileName = LowerCaseName(name);
-        key.assign(entry.FileName).append(kFontNameSuffix);
-        const bool hasName = ini.Find(kSettingsSection, key).has_value();
-        entry.FontName = ini.GetString(kSettingsSection, key, "System", kFontNameBuffer);
-        key.resize(entry.FileName.size());
-        key.append(kFontSizeSuffix);
-        entry.FontSize = static_cast<std::int16_t>(std::clamp(ini.GetInt(kSettingsSection, key, 10), -32768, 32767));
+        const auto fonts = fontKeys.Find(entry.FileName);
+        const std::optional<std::string_view> fontName = fonts.empty() ? std::nullopt : fonts[0];
+        const std::optional<std::string_view> fontSize = fonts.empty() ? std::nullopt : fonts[1];
+        entry.FontName = fontName.value_or("System").substr(0, kFontNameBuffer - 1);
         // A package never given a font is drawn in the desktop's, at the desktop's size.
-        if (!hasName && !ini.Find(kSettingsSection, key).has_value()) entry.FontSize = kDesktopFontSize;
+        entry.FontSize = !fontName && !fontSize ? kDesktopFontSize
+                                                : static_cast<std::int16_t>(std::clamp(profile_detail::ParseProfileInt(fontSize.value_or(""), 10), -32768, 32767));
         if (state.settings.ScreenSaver && entry.FileName == state.settings.SaverTitle)
             WritePrivateProfileString(kMarqueeSection, kMarqueeKey, MarqueeText(entry), state.ControlFile());
         state.collection.push_back(std::move(entry));

@@ -393,6 +393,75 @@ std::string ProfileSnapshot::GetString(std::string_view section, std::string_vie
     return std::string(text.substr(0, size - 1));
 }
 
+ProfileKeyGroups ProfileKeyGroups::Parse(std::string_view contents, std::string_view section,
+                                         std::vector<std::string_view> suffixes) {
+    return Adopt(std::string(contents), section, std::move(suffixes));
+}
+
+ProfileKeyGroups ProfileKeyGroups::Read(const std::filesystem::path& file, std::string_view section,
+                                        std::vector<std::string_view> suffixes) {
+    std::string contents;
+    if (ReadWholeFile(ResolveProfilePath(file), contents) != ReadResult::kRead) contents.clear();
+    return Adopt(std::move(contents), section, std::move(suffixes));
+}
+
+ProfileKeyGroups ProfileKeyGroups::Adopt(std::string contents, std::string_view section,
+                                         std::vector<std::string_view> suffixes) {
+    ProfileKeyGroups groups;
+    auto text = std::make_shared<const std::string>(std::move(contents));
+    section = Trim(section);
+    groups.suffixCount_ = suffixes.size();
+    // Every key line of every section of that name, in the file's order, so that the first
+    // occurrence of a name is the one kept, as the snapshot keeps it.
+    std::vector<std::pair<std::string_view, std::string_view>> keys;
+    bool inSection = false;
+    for (const auto raw : SplitLines(*text)) {
+        const Line line = Classify(raw);
+        if (line.kind == Line::kSection)
+            inSection = FoldedEqual(line.name, section);
+        else if (line.kind == Line::kKey && inSection)
+            keys.emplace_back(line.name, Unquote(line.value));
+    }
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * keys.size() * suffixes.size()) slotCount *= 2;
+    groups.slots_.assign(slotCount, 0);
+    for (const auto& [name, value] : keys) {
+        for (std::size_t s = 0; s < suffixes.size(); ++s) {
+            const std::string_view suffix = suffixes[s];
+            if (name.size() < suffix.size() || !FoldedEqual(name.substr(name.size() - suffix.size()), suffix)) continue;
+            const std::string_view stem = name.substr(0, name.size() - suffix.size());
+            const std::uint64_t hash = FoldedHash(stem, 0);
+            std::size_t slot = hash & (slotCount - 1);
+            while (groups.slots_[slot] != 0 && (groups.groups_[groups.slots_[slot] - 1].hash != hash ||
+                                                !FoldedEqual(groups.groups_[groups.slots_[slot] - 1].stem, stem)))
+                slot = (slot + 1) & (slotCount - 1);
+            if (groups.slots_[slot] == 0) {
+                groups.groups_.push_back({stem, hash});
+                groups.values_.resize(groups.values_.size() + suffixes.size());
+                groups.slots_[slot] = static_cast<std::uint32_t>(groups.groups_.size());
+            }
+            auto& held = groups.values_[(groups.slots_[slot] - 1) * suffixes.size() + s];
+            if (!held) held = value;
+        }
+    }
+    groups.contents_ = std::move(text);
+    return groups;
+}
+
+std::span<const std::optional<std::string_view>> ProfileKeyGroups::Find(std::string_view stem) const {
+    if (slots_.empty()) return {};
+    // A lookup trims the whole name; the suffix has no blank to lose, so only the stem's start can.
+    while (!stem.empty() && IsBlank(stem.front())) stem.remove_prefix(1);
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t hash = FoldedHash(stem, 0);
+    for (std::size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t group = slots_[slot] - 1;
+        if (groups_[group].hash == hash && FoldedEqual(groups_[group].stem, stem))
+            return {values_.data() + group * suffixCount_, suffixCount_};
+    }
+    return {};
+}
+
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                          const std::filesystem::path& file) {
     return ProfileSnapshot::Read(file).GetInt(section, key, defaultValue);

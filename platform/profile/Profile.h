@@ -9,9 +9,11 @@
 // with a '/' is used as given. Only a regular file (or a link to one) is a profile file: a FIFO,
 // device or folder in its place reads as a missing file and is never written.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -97,7 +99,39 @@ private:
     std::unordered_map<Name, std::string_view, NameHash, NameEqual> values_;
 };
 
-// Exposed for tests and the fuzzer: the pure parts of the profile rules.
+// The keys of one section named "<stem><suffix>" for a few suffixes, grouped by stem, from one
+// reading of the file: for a caller that wants the same few keys of many stems (a font name and
+// size per package) without a lookup for each. A stem's values are those that lookups of
+// "<stem><suffix>" would find in the same file. Suffixes must not begin or end with a blank.
+class ProfileKeyGroups {
+public:
+    static ProfileKeyGroups Read(const std::filesystem::path& file, std::string_view section,
+                                 std::vector<std::string_view> suffixes);
+    static ProfileKeyGroups Parse(std::string_view contents, std::string_view section,
+                                  std::vector<std::string_view> suffixes);
+
+    // The raw values of stem's keys, one for each suffix in the order given, nothing for a key
+    // the file lacks; empty when it has none of them.
+    std::span<const std::optional<std::string_view>> Find(std::string_view stem) const;
+
+private:
+    static ProfileKeyGroups Adopt(std::string contents, std::string_view section,
+                                  std::vector<std::string_view> suffixes);
+
+    struct Group {
+        std::string_view stem;
+        std::uint64_t hash;
+    };
+    std::shared_ptr<const std::string> contents_;
+    std::size_t suffixCount_ = 0;
+    std::vector<Group> groups_;
+    // suffixCount_ values for each group, in the groups' order.
+    std::vector<std::optional<std::string_view>> values_;
+    // Open addressing over groups_: index + 1, 0 for a free slot; a power of two long.
+    std::vector<std::uint32_t> slots_;
+};
+
+// The pure parts of the profile rules: for tests, the fuzzer and readers of raw values.
 namespace profile_detail {
 int ParseProfileInt(std::string_view text, int defaultValue);
 // contents with key set to value; the text of a whole file, lines ending in CR LF.

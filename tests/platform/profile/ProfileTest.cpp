@@ -255,6 +255,46 @@ TEST(ProfileSnapshotTest, FirstOccurrenceOfEachNameIsFound) {
     EXPECT_EQ(copy.Find("S", "K"), std::optional<std::string_view>("v"));
 }
 
+// Grouped keys are found as lookups of "<stem><suffix>" find them, on random files with every
+// rule in play: case (of Windows-1252 letters too), blanks around names, a later duplicate, a
+// second section of the same name, keys outside it, quotes, a byte-order mark, a suffix that
+// ends another.
+TEST(ProfileKeyGroupsTest, GroupsFindWhatLookupsOfEachKeyFind) {
+    std::mt19937 random(20261213);
+    const auto pick = [&random](const auto& pool) { return pool[random() % std::size(pool)]; };
+    const char* const sections[] = {"Lampstep", "LAMPSTEP", " lampstep ", "Other", "lamp"};
+    const char* const stems[] = {"a.lsp", "A.LSP", " a.lsp", "b.lsp", "cl\xe9.lsp", "CL\xc9.lsp", "", " ", "a.lsp_font"};
+    const char* const suffixes[] = {"_fontname", "_FONTSIZE", "_fontsize", "name", "_font"};
+    const char* const values[] = {"", "12", " Times ", "\"q\"", "x=y"};
+    const std::vector<std::string_view> asked = {"_fontname", "_fontsize", "size"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string file = random() % 5 == 0 ? "\xEF\xBB\xBF" : "";
+        for (int i = static_cast<int>(random() % 14); i > 0; --i) {
+            if (random() % 4 == 0)
+                file += std::string("[") + pick(sections) + "]";
+            else
+                file += std::string(pick(stems)) + pick(suffixes) + "=" + pick(values);
+            file += random() % 2 ? "\r\n" : "\n";
+        }
+        const ProfileSnapshot ini = ProfileSnapshot::Parse(file);
+        const ProfileKeyGroups groups = ProfileKeyGroups::Parse(file, "Lampstep", asked);
+        for (const char* stem : stems) {
+            const auto found = groups.Find(stem);
+            for (std::size_t s = 0; s < asked.size(); ++s) {
+                const std::optional<std::string_view> expected = ini.Find("Lampstep", std::string(stem) + std::string(asked[s]));
+                const std::optional<std::string_view> got = found.empty() ? std::nullopt : found[s];
+                if (got != expected) {
+                    ADD_FAILURE() << "file:\n" << file << "\nstem <" << stem << "> suffix " << asked[s] << ": expected "
+                                  << expected.value_or("(none)") << ", got " << got.value_or("(none)");
+                    return;
+                }
+            }
+        }
+    }
+    // A missing file has no groups.
+    EXPECT_TRUE(ProfileKeyGroups::Read("/nonexistent/lampstep/none.ini", "Lampstep", asked).Find("a.lsp").empty());
+}
+
 TEST_F(ProfileTest, BareNameLivesInTheProfileFolderCreatedOnFirstWrite) {
     const auto folder = dir_ / "config" / "lampstep";
     EXPECT_EQ(ResolveProfilePath("LAMPSTEP.INI"), folder / "LAMPSTEP.INI");
