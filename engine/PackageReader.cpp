@@ -166,33 +166,40 @@ void AppendTextLine(std::string& out, std::string_view text) {
     out += "\r\n";
 }
 
+// Where c last occurs in text. The library's search goes a byte at a time, and a package whose
+// marker its text lacks is searched through two whole nodes.
+std::size_t LastOf(const std::string& text, char c) {
+    const void* found = ::memrchr(text.data(), c, text.size());
+    return found == nullptr ? std::string::npos : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
 }  // namespace
 
 void SplitTrailer(TextChain& chain, char marker, std::string& trailer) {
     trailer.clear();
     if (chain.empty()) return;
     std::string& last = chain.back().text;
-    if (const auto at = last.rfind(marker); at != std::string::npos) {
-        trailer.assign(last, at);
-        last.resize(at);
-    } else if (chain.size() > 1) {
-        std::string& before = chain[chain.size() - 2].text;
-        if (const auto at2 = before.rfind(marker); at2 != std::string::npos) {
-            trailer.reserve(before.size() - at2 + last.size() + 1);
-            trailer.assign(before, at2);
-            trailer += last;
-            before.resize(at2);
-            chain.pop_back();
-        }
+    // The node the marker is in, and where; the trailer runs from there to the end of the chain.
+    std::string* from = &last;
+    std::size_t at = LastOf(last, marker);
+    if (at == std::string::npos) {
+        if (chain.size() < 2) return;
+        from = &chain[chain.size() - 2].text;
+        at = LastOf(*from, marker);
+        if (at == std::string::npos) return;
     }
-    if (trailer.empty()) return;
-    // The marker stays first: a reference keeps its dash and gets a blank after it.
-    if (marker == kTrailerReference)
-        trailer.insert(1, 1, ' ');
-    else
-        trailer.erase(0, 1);
+    const std::string_view rest = std::string_view(*from).substr(at + 1);
+    const std::string_view after = from == &last ? std::string_view() : std::string_view(last);
+    // Built in place, once: the marker stays first for a reference, which keeps its dash and gets
+    // a blank after it; any other marker goes.
+    const bool reference = marker == kTrailerReference;
+    trailer.reserve(std::min(kTrailerMax, rest.size() + after.size() + (reference ? 2 : 0)));
+    if (reference) trailer.append({marker, ' '});
     // Joined across two nodes the trailer can outgrow its 255 characters; the rest is dropped.
-    if (trailer.size() > kTrailerMax) trailer.resize(kTrailerMax);
+    trailer.append(rest.substr(0, kTrailerMax - trailer.size()));
+    trailer.append(after.substr(0, kTrailerMax - trailer.size()));
+    from->resize(at);
+    if (from != &last) chain.pop_back();
 }
 
 bool HasDayText(const PackageEntry& entry) { return !entry.Text.empty() && !entry.Text.front().text.empty(); }

@@ -45,6 +45,17 @@ bool IsNormalFile(const std::filesystem::path& dir, const dirent& entry) {
     return ::stat((dir / entry.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// "*.LSP" and its like, the patterns every listing uses, are a suffix test.
+bool IsSuffixPattern(std::string_view pattern) {
+    return !pattern.empty() && pattern.front() == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos;
+}
+
+bool EndsWithNoCase(std::string_view name, std::string_view suffix) {
+    return name.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+}
+
 struct DirCloser {
     void operator()(DIR* d) const { ::closedir(d); }
 };
@@ -83,13 +94,7 @@ std::vector<std::string> NormalFiles(const std::filesystem::path& dir, Wanted wa
 }  // namespace
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
-    // "*.LSP" and its like, the patterns every listing uses, are a suffix test.
-    if (!pattern.empty() && pattern.front() == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
-        const std::string_view suffix = pattern.substr(1);
-        return name.size() >= suffix.size() &&
-               std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                          [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-    }
+    if (IsSuffixPattern(pattern)) return EndsWithNoCase(name, pattern.substr(1));
     if (GlobMatch(name, pattern)) return true;
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
         name.find('.') == std::string_view::npos)
@@ -98,6 +103,9 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
 }
 
 std::vector<std::string> ListNormalFiles(const std::filesystem::path& dir, std::string_view pattern) {
+    // The pattern is looked at once, not once a name.
+    if (IsSuffixPattern(pattern))
+        return NormalFiles(dir, [suffix = pattern.substr(1)](std::string_view name) { return EndsWithNoCase(name, suffix); });
     return NormalFiles(dir, [pattern](std::string_view name) { return MatchesDosPattern(name, pattern); });
 }
 
