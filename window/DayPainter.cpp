@@ -69,8 +69,28 @@ void DayLayout::Skip(int pixels) {
     layoutBottom_ = top_;
 }
 
+void DayLayout::Replay(std::string_view text) {
+    const std::size_t paragraph = nextParagraph_++;
+    const auto& paragraphs = replay_->paragraphs_;
+    const std::size_t first = paragraph == 0 ? 0 : paragraphs[paragraph - 1].end;
+    for (std::size_t i = first; i < paragraphs[paragraph].end; ++i) {
+        const DayLayoutCache::Line& line = replay_->lines_[i];
+        tallest_ = std::max(tallest_, line.height);
+        if (MeetsClip(line.top, line.height)) {
+            if (line.gaps > 0) dc_.SetTextJustification(line.extra, line.gaps);
+            dc_.TextOut(line.x, line.top, text.substr(line.start, line.end - line.start));
+            dc_.SetTextJustification(0, 1);
+        }
+    }
+    top_ = layoutBottom_ = paragraphs[paragraph].bottom;
+}
+
 void DayLayout::DrawLines(std::string_view text, Align mode) {
     text = UpToNul(text);
+    if (replay_ != nullptr) {
+        Replay(text);
+        return;
+    }
     const int fillLimit = right_ - kFillMargins;
     // Widths add up (the context neither kerns nor joins), so a line is measured a word at a
     // time rather than from its start for every word; the sum stops where an extent does.
@@ -110,29 +130,35 @@ void DayLayout::DrawLines(std::string_view text, Align mode) {
         const std::string_view line = text.substr(start, end - start);
         const int height = HIWORD(dc_.GetTextExtent(text.substr(start, 1)));
         tallest_ = std::max(tallest_, height);
+        const bool lastLine = SkipBlanks(text, end) >= text.size();
+        int x = left_ + kTextMargin;
+        int extra = 0, justifiedGaps = 0;
+        switch (mode) {
+            case Align::AlignCentre:
+                x = (right_ - w) / 2;
+                break;
+            case Align::AlignRight:
+                x = right_ - kTextMargin - w;
+                break;
+            case Align::AlignLeft:
+                if (justifyText_ && gaps > 0 && !lastLine) {
+                    extra = right_ - left_ - kFillMargins - w;
+                    justifiedGaps = gaps;
+                }
+                break;
+        }
         if (MeetsClip(top_, height)) {
-            const bool lastLine = SkipBlanks(text, end) >= text.size();
-            int x = left_ + kTextMargin;
-            switch (mode) {
-                case Align::AlignCentre:
-                    x = (right_ - w) / 2;
-                    break;
-                case Align::AlignRight:
-                    x = right_ - kTextMargin - w;
-                    break;
-                case Align::AlignLeft:
-                    if (justifyText_ && gaps > 0 && !lastLine) {
-                        dc_.SetTextJustification(right_ - left_ - kFillMargins - w, gaps);
-                    }
-                    break;
-            }
+            if (justifiedGaps > 0) dc_.SetTextJustification(extra, justifiedGaps);
             dc_.TextOut(x, top_, line);
             dc_.SetTextJustification(0, 1);
         }
+        if (record_ != nullptr)
+            record_->AddLine({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end), x, top_, height, extra, justifiedGaps});
         top_ += height;
         pos = end;
     }
     layoutBottom_ = top_;
+    if (record_ != nullptr) record_->EndParagraph(top_);
 }
 
 void DayLayout::DrawChain(const TextChain& chain, Align mode) {
@@ -143,7 +169,11 @@ void DayLayout::DrawChain(const TextChain& chain, Align mode) {
         joined.reserve(size);
         for (const TextNode& node : chain) joined += UpToNul(node.text);
     } catch (const std::bad_alloc&) {
-        return;  // no room for the paragraph: the package is drawn without its text
+        // No room for the paragraph: the package is drawn without its text, and an empty
+        // paragraph stands for it among the cache's lines.
+        if (replay_ != nullptr) ++nextParagraph_;
+        if (record_ != nullptr) record_->EndParagraph(top_);
+        return;
     }
     DrawLines(joined, mode);
 }
@@ -168,8 +198,11 @@ bool SameLayoutInputs(const PackageEntry& a, const PackageEntry& b) {
 
 }  // namespace
 
-bool DayLayoutCache::Fits(const DayCollection& day, std::size_t end, int clientRight, bool blankLines) const {
-    if (!valid_ || clientRight != clientRight_ || blankLines != blankLines_ || day.size() != day_.size()) return false;
+bool DayLayoutCache::Fits(const DayCollection& day, std::size_t end, int clientRight, bool blankLines,
+                          bool justifyText) const {
+    if (!valid_ || clientRight != clientRight_ || blankLines != blankLines_ || justifyText != justifyText_ ||
+        day.size() != day_.size())
+        return false;
     for (std::size_t i = 0; i < end; ++i)
         if (!SameLayoutInputs(day[i], day_[i])) return false;
     return true;
@@ -189,13 +222,17 @@ std::pair<std::size_t, std::size_t> DayLayoutCache::PackagesNear(PaintClip clip)
     return {first, std::max(first, end)};
 }
 
-void DayLayoutCache::Begin(const DayCollection& day, int clientRight, bool blankLines) {
+void DayLayoutCache::Begin(const DayCollection& day, int clientRight, bool blankLines, bool justifyText) {
     valid_ = false;
     day_ = day;
     clientRight_ = clientRight;
     blankLines_ = blankLines;
+    justifyText_ = justifyText;
     tops_.clear();
     tallest_.clear();
+    firstParagraph_.clear();
+    lines_.clear();
+    paragraphs_.clear();
 }
 
 void DayLayoutCache::Package(int top, int tallest) {
@@ -213,9 +250,9 @@ int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& op
     DayLayout layout(dc, clientRight, options.JustifyText, clip);
     std::size_t first = 0, end = day.size();
     bool cached = false;
-    if (cache != nullptr && cache->Fits(day, 0, clientRight, options.BlankLines)) {
+    if (cache != nullptr && cache->Fits(day, 0, clientRight, options.BlankLines, options.JustifyText)) {
         std::tie(first, end) = cache->PackagesNear(clip);
-        cached = cache->Fits(day, end, clientRight, options.BlankLines);
+        cached = cache->Fits(day, end, clientRight, options.BlankLines, options.JustifyText);
         if (!cached) {
             first = 0;
             end = day.size();
@@ -224,6 +261,7 @@ int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& op
     if (cached) {
         if (first < end) {
             layout.MoveTo(cache->Top(first));
+            layout.ReplayFrom(cache, cache->FirstParagraph(first));
             // The font the package before left selected, which a "Greek Text" title uses.
             if (first > 0) {
                 LOGFONT before = PackageFontRequest(day[first - 1]);
@@ -232,10 +270,12 @@ int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& op
             }
         }
     } else if (cache != nullptr) {
-        cache->Begin(day, clientRight, options.BlankLines);
+        cache->Begin(day, clientRight, options.BlankLines, options.JustifyText);
+        layout.RecordTo(cache);
     }
     for (std::size_t i = first; i < end; ++i) {
         const int packageTop = layout.Top();
+        if (cache != nullptr && !cached) cache->StartPackage();
         const PackageEntry& entry = day[i];
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(options.Colours.Title);

@@ -63,6 +63,8 @@ struct PaintClip {
     int bottom = std::numeric_limits<int>::max() / 2;
 };
 
+class DayLayoutCache;
+
 // The running state of one paint: the client's edges, the y of the next line and the
 // bottom of what has been laid out so far.
 class DayLayout {
@@ -86,7 +88,18 @@ public:
     // day can be scrolled to.
     int LayoutBottom() const { return layoutBottom_; }
 
+    // Keeps every line laid out from here on in the cache.
+    void RecordTo(DayLayoutCache* cache) { record_ = cache; }
+    // Draws the paragraphs from the cache's lines, starting at its paragraph `first`, without
+    // measuring them again: they must be the texts that were laid out, in the same order.
+    void ReplayFrom(const DayLayoutCache* cache, std::size_t first) {
+        replay_ = cache;
+        nextParagraph_ = first;
+    }
+
 private:
+    void Replay(std::string_view text);
+
     // Whether a line at y of that height shows in the clip. A glyph may reach a little past
     // its cell, so a line within one line's height of the clip is drawn too.
     bool MeetsClip(int y, int height) const { return y + 2 * height > clip_.top && y - height < clip_.bottom; }
@@ -99,35 +112,67 @@ private:
     int tallest_ = 0;
     bool justifyText_;
     PaintClip clip_;
+    DayLayoutCache* record_ = nullptr;
+    const DayLayoutCache* replay_ = nullptr;
+    std::size_t nextParagraph_ = 0;
 };
 
-// What a paint that laid out the whole day learnt of it: where each package began. A later
-// paint of the same day at the same width, scrolling for one, then lays out only the packages
-// near its clip. Before use the packages down to the clip are compared with those laid out,
-// every text and font of them, so what is drawn is always what a whole layout draws; a day
-// changed in any way there is laid out whole again. The bottom given is the one of the last
-// whole layout: whoever changes the packages below the clip clears the cache.
+// What a paint that laid out the whole day learnt of it: where each package began and every
+// line it drew or would have drawn. A later paint of the same day at the same width and
+// setting, scrolling for one, then draws the lines near its clip without measuring anything.
+// Before use the packages down to the clip are compared with those laid out, every text and
+// font of them, so what is drawn is always what a whole layout draws; a day changed in any way
+// there is laid out whole again. The bottom given is the one of the last whole layout: whoever
+// changes the packages below the clip clears the cache.
 class DayLayoutCache {
 public:
+    // One line as laid out: its text's place in the paragraph, where it goes, and the
+    // justification it was drawn with (none for 0 gaps).
+    struct Line {
+        std::uint32_t start;
+        std::uint32_t end;
+        int x;
+        int top;
+        int height;
+        int extra;
+        int gaps;
+    };
+
     void Clear() { valid_ = false; }
 
     // Whether the packages [0, end) of day are those laid out, at this width and setting.
-    bool Fits(const DayCollection& day, std::size_t end, int clientRight, bool blankLines) const;
+    bool Fits(const DayCollection& day, std::size_t end, int clientRight, bool blankLines, bool justifyText) const;
     // The packages [first, end) that may have lines near the clip.
     std::pair<std::size_t, std::size_t> PackagesNear(PaintClip clip) const;
     int Top(std::size_t package) const { return tops_[package]; }
     int Bottom() const { return bottom_; }
+    // The first paragraph of a package: its title's.
+    std::size_t FirstParagraph(std::size_t package) const { return firstParagraph_[package]; }
 
-    void Begin(const DayCollection& day, int clientRight, bool blankLines);
+    void Begin(const DayCollection& day, int clientRight, bool blankLines, bool justifyText);
+    void StartPackage() { firstParagraph_.push_back(paragraphs_.size()); }
     void Package(int top, int tallest);
     void Finish(int bottom);
 
 private:
+    friend class DayLayout;
+    void AddLine(const Line& line) { lines_.push_back(line); }
+    void EndParagraph(int bottom) { paragraphs_.push_back({static_cast<std::uint32_t>(lines_.size()), bottom}); }
+
+    struct Paragraph {
+        std::uint32_t end;  // past its last line; it starts where the one before ends
+        int bottom;
+    };
+
     DayCollection day_;
     std::vector<int> tops_;
     std::vector<int> tallest_;
+    std::vector<std::size_t> firstParagraph_;
+    std::vector<Line> lines_;
+    std::vector<Paragraph> paragraphs_;
     int clientRight_ = 0;
     bool blankLines_ = false;
+    bool justifyText_ = false;
     int bottom_ = 0;
     bool valid_ = false;
 };

@@ -417,6 +417,13 @@ TEST(PaintDay, CachedLayoutDrawsWhatAWholeLayoutDraws) {
     FakeDeviceContext narrowerWhole;
     PaintDay(narrowerWhole, day, options, kRight - 50, {0, 40});
     EXPECT_EQ(Lines(narrower), Lines(narrowerWhole));
+    // Lines learnt justified are not drawn again once justification is off.
+    options.JustifyText = false;
+    FakeDeviceContext ragged;
+    PaintDay(ragged, day, options, kRight - 50, {100, 300}, &cache);
+    FakeDeviceContext raggedWhole;
+    PaintDay(raggedWhole, day, options, kRight - 50, {100, 300});
+    EXPECT_EQ(Lines(ragged), Lines(raggedWhole));
 }
 
 TEST(PaintDay, AnEmptyDayDrawsNothing) {
