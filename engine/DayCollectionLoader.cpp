@@ -46,6 +46,8 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
     DayCollectionLoad result;
     state.ShowAnswers = 0;
     state.QuizPresent = 0;
+    // The day before's entries lend their buffers to this day's.
+    DayCollection previous = std::move(state.collection);
     FreeDayCollection(state.collection);
 
     const std::vector<std::string> files = ListNormalFiles(state.packageDir, kPackagePattern);
@@ -63,8 +65,9 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
     state.collection.reserve(files.size());
     std::string path = state.packageDir.empty() ? std::string() : state.packageDir.string() + "/";
     const std::size_t folderLength = path.size();
+    std::size_t lent = 0;
     for (const auto& name : files) {
-        PackageEntry entry;
+        PackageEntry entry = lent < previous.size() ? std::move(previous[lent++]) : PackageEntry();
         path.resize(folderLength);
         path += name;
         ReadDayEntry(state, path.c_str(), entry, output);

@@ -210,7 +210,10 @@ void ReadDayEntry(ReadingState& state, const std::filesystem::path& path, Packag
 }
 
 void ReadDayEntry(ReadingState& state, const char* path, PackageEntry& entry, std::string* textOutput) {
-    entry.Text.clear();
+    // The entry's old nodes take the day's chunks, keeping their buffers: a day step reads into
+    // the entries of the day before.
+    TextChain spare;
+    spare.swap(entry.Text);
     entry.TrailerKind = kTrailerNone;
     entry.Trailer.clear();
     entry.Title.clear();
@@ -232,20 +235,25 @@ void ReadDayEntry(ReadingState& state, const char* path, PackageEntry& entry, st
     const std::uint64_t end = header.Offset(static_cast<std::size_t>(d) + 1);
     file.Prefetch(pos, end > pos ? static_cast<std::size_t>(std::min<std::uint64_t>(end - pos, 1u << 16)) : kChunkMax + 1);
     TextChain& chain = entry.Text;
+    chain.swap(spare);
     // Room for chunks of a typical length; a day of more or shorter ones grows the chain.
     chain.reserve(end > pos ? static_cast<std::size_t>(std::min<std::uint64_t>((end - pos) / 64 + 1, 16)) : 1);
-    chain.emplace_back();
-    ChunkRead read = ReadChunk(file, pos, chain.back().text);
+    std::size_t used = 0;
+    const auto nextNode = [&chain, &used]() -> std::string& {
+        if (used == chain.size()) chain.emplace_back();
+        return chain[used++].text;
+    };
+    ChunkRead read = ReadChunk(file, pos, nextNode());
     // Each chunk moves pos on by at least its length byte, and the file's end stops the loop;
     // the chunks read up to there stand.
     while (read == ChunkRead::kWhole && pos < end) {
-        chain.emplace_back();
-        read = ReadChunk(file, pos, chain.back().text);
+        read = ReadChunk(file, pos, nextNode());
         if (read == ChunkRead::kMissing) {
-            chain.pop_back();
+            --used;
             break;
         }
     }
+    chain.resize(used);
     for (auto& node : chain) CutAtNul(node.text);
     if (!HasDayText(entry)) return;
 

@@ -122,6 +122,29 @@ TEST_F(ReaderTest, OnlyAcceptedKindsAreRead) {
     }
 }
 
+// An entry read again, as a day step reads into the day before's entries, holds the new day
+// alone: no node, trailer or title of the old one is left over, whatever their lengths.
+TEST_F(ReaderTest, AnEntryReadAgainHoldsOnlyTheNewDay) {
+    auto image = MakeImage({"One", "Two", "Three"}, '-');
+    image.Days[0] = {std::string(200, 'a'), std::string(200, 'b'), "c-Long reference 1:1"};
+    image.Days[1] = {"x"};
+    image.Days[2] = {"p", "q-r"};
+    image.Days[3] = {std::string(1, '\0'), "hidden"};
+    const auto path = AddPackage("p.lsp", image);
+    PackageEntry reused;
+    for (const int day : {0, 1, 0, 2, 3, 0, -1, 2}) {
+        SCOPED_TRACE(day);
+        state_.DayIndex = static_cast<std::int16_t>(day);
+        const auto from = day < 0 ? state_.packageDir / "missing.lsp" : path;
+        ReadDayEntry(state_, from, reused, nullptr);
+        const PackageEntry fresh = Read(from);
+        EXPECT_EQ(TextOf(reused), TextOf(fresh));
+        EXPECT_EQ(reused.Trailer, fresh.Trailer);
+        EXPECT_EQ(reused.TrailerKind, fresh.TrailerKind);
+        EXPECT_EQ(reused.Title, fresh.Title);
+    }
+}
+
 TEST_F(ReaderTest, ChoosesTheDayAndItsTitle) {
     struct Case {
         const char* name;
