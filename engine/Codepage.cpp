@@ -119,4 +119,19 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
     return c;
 }
 
+std::string CollapseBlanks(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    for (const char c : text) {
+        if (IsBlank(c)) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace lampstep

@@ -32,4 +32,11 @@ void AppendUtf8(std::string& out, char32_t c);
 // malformed sequence, an overlong form, a surrogate or a value above U+10FFFF.
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
 
+// Whether the byte is a blank of a text from outside: space, tab, line feed or carriage return.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The text with its line breaks, tabs and runs of blanks made single blanks, and none at its ends
+// (a text from a SWORD module, whose markup leaves them).
+std::string CollapseBlanks(std::string_view text);
+
 }  // namespace lampstep

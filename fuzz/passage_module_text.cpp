@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "concordance/ConcordanceReplies.h"
+#include "engine/Codepage.h"
 #include "fuzz/FuzzFile.h"
 #include "tools/lampstep-passage/ModuleText.h"
 #include "tools/lampstep-passage/TranslationCatalog.h"

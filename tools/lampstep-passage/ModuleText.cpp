@@ -1,5 +1,7 @@
 #include "tools/lampstep-passage/ModuleText.h"
 
+#include "engine/Codepage.h"
+
 namespace lampstep {
 namespace {
 
@@ -10,8 +12,6 @@ bool IsWordByte(char c) {
     const auto b = static_cast<unsigned char>(c);
     return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0x80;
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // "<note>" or "<note ...>", and not "<notes>".
 bool IsNoteStart(std::string_view tag) {
@@ -76,21 +76,6 @@ std::string SeparateNotes(std::string_view raw) {
             out += ' ';
             lastShown = ' ';
         }
-    }
-    return out;
-}
-
-std::string CollapseBlanks(std::string_view text) {
-    std::string out;
-    bool blank = false;
-    for (const char c : text) {
-        if (IsBlank(c)) {
-            blank = !out.empty();
-            continue;
-        }
-        if (blank) out += ' ';
-        blank = false;
-        out += c;
     }
     return out;
 }

@@ -19,7 +19,4 @@ struct TitledEntry {
 };
 TitledEntry SplitTitles(std::string_view raw);
 
-// The text with its line breaks, tabs and runs of blanks made single blanks, and none at its ends.
-std::string CollapseBlanks(std::string_view text);
-
 }  // namespace lampstep

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Codepage.h"
 #include "tools/lampstep-passage/ModuleText.h"
 
 namespace lampstep {

@@ -11,23 +11,6 @@
 namespace lampstep {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string Collapsed(std::string_view text) {
-    std::string out;
-    bool blank = false;
-    for (const char c : text) {
-        if (IsBlank(c)) {
-            blank = !out.empty();
-            continue;
-        }
-        if (blank) out += ' ';
-        blank = false;
-        out += c;
-    }
-    return out;
-}
-
 // At most `limit` bytes; a longer text ends in `mark`, after the last blank that leaves room.
 std::string CutTo(std::string text, std::size_t limit, std::string_view mark) {
     if (text.size() <= limit) return text;
@@ -71,7 +54,7 @@ std::string DevotionalKey(MonthDay date) {
 std::vector<std::string> DevotionalChunks(const DevotionalDay& day) {
     std::string text;
     for (const std::string& paragraph : day.paragraphs) {
-        const std::string converted = Collapsed(NearestWindows1252(paragraph));
+        const std::string converted = CollapseBlanks(NearestWindows1252(paragraph));
         if (converted.empty()) continue;
         if (!text.empty()) text += kParagraphBreak;
         text += converted;
@@ -81,11 +64,11 @@ std::vector<std::string> DevotionalChunks(const DevotionalDay& day) {
     for (std::size_t at = 0; at < text.size(); at += kChunkMax) chunks.push_back(text.substr(at, kChunkMax));
     if (chunks.empty()) return chunks;
 
-    std::string reference = Collapsed(NearestWindows1252(day.reference));
+    std::string reference = CollapseBlanks(NearestWindows1252(day.reference));
     // The reader splits at the last marker, so the reference itself must hold none.
     for (char& c : reference)
         if (c == kImportMarker) c = ' ';
-    reference = Collapsed(reference);
+    reference = CollapseBlanks(reference);
     if (!reference.empty()) {
         chunks.push_back(kImportMarker + CutTo(std::move(reference), kChunkMax - 1, "\x85"));
     } else {
@@ -128,11 +111,11 @@ std::string ConfigText(std::string_view value) {
         }
         i = j;
     }
-    return Collapsed(out);
+    return CollapseBlanks(out);
 }
 
 std::string DevotionalTitle(const DevotionalModule& module) {
-    std::string title = Collapsed(NearestWindows1252(ConfigText(module.description)));
+    std::string title = CollapseBlanks(NearestWindows1252(ConfigText(module.description)));
     if (title.empty()) title = NearestWindows1252(module.name);
     return CutTo(std::move(title), kTitleSlotSize - 1, "\x85");
 }
@@ -143,7 +126,7 @@ std::string DevotionalDescription(const DevotionalModule& module) {
     text += '.';
     if (const std::string licence = ConfigText(module.licence); !licence.empty()) text += " Licence: " + licence + '.';
     if (const std::string about = ConfigText(module.about); !about.empty()) text += ' ' + about;
-    return CutTo(Collapsed(NearestWindows1252(text)), kDescriptionMax, "\x85");
+    return CutTo(CollapseBlanks(NearestWindows1252(text)), kDescriptionMax, "\x85");
 }
 
 PackageImage DevotionalPackage(const DevotionalModule& module, const DevotionalDays& days) {

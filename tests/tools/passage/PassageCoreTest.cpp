@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Codepage.h"
 #include "tools/lampstep-passage/ModuleText.h"
 #include "tools/lampstep-passage/PassageCommand.h"
 #include "tools/lampstep-passage/PassageReference.h"
