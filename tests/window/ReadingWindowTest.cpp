@@ -83,6 +83,17 @@ protected:
         ASSERT_NE(Frame(), nullptr);
     }
 
+    // Starts in a 300 x 200 frame with one package, LONG.LSP, of `words` words a day, laid out.
+    void StartWithLongDay(int words) {
+        std::string text;
+        for (int i = 0; i < words; ++i) text += "word ";
+        AddPackage("LONG.LSP", "Long", text);
+        SetKey("cx", "300");
+        SetKey("cy", "200");
+        Start();
+        Verse().UpdateWindow();
+    }
+
     TFrameWindow* Frame() const { return dynamic_cast<TFrameWindow*>(app_->GetMainWindow()); }
     MenuItemState Item(int popup, int id) {
         for (const MenuItemState& item : harness_.OpenPopup(*Frame(), popup)) {
@@ -327,13 +338,7 @@ TEST_F(ReadingWindowTest, NoTimerIsReportedAndTheProgramRunsOn) {
 }
 
 TEST_F(ReadingWindowTest, ScrollRangeFollowsTheLaidOutTextAfterARelayout) {
-    std::string longText;
-    for (int i = 0; i < 400; ++i) longText += "word ";
-    AddPackage("LONG.LSP", "Long", longText);
-    SetKey("cx", "300");
-    SetKey("cy", "200");
-    Start();
-    Verse().UpdateWindow();
+    StartWithLongDay(400);
     harness_.RunPending();
     const TScroller* scroller = Verse().GetScroller();
     ASSERT_NE(scroller, nullptr);
@@ -346,13 +351,7 @@ TEST_F(ReadingWindowTest, ScrollRangeFollowsTheLaidOutTextAfterARelayout) {
 }
 
 TEST_F(ReadingWindowTest, KeysScrollTheDayAsTheScrollBarDoesAndCtrlHomeStaysToday) {
-    std::string longText;
-    for (int i = 0; i < 2000; ++i) longText += "word ";
-    AddPackage("LONG.LSP", "Long", longText);
-    SetKey("cx", "300");
-    SetKey("cy", "200");
-    Start();
-    Verse().UpdateWindow();
+    StartWithLongDay(2000);
     harness_.RunPending();
     TScroller* scroller = Verse().GetScroller();
     ASSERT_NE(scroller, nullptr);
@@ -820,13 +819,7 @@ TEST_F(ReadingWindowTest, PackageSettingsReloadsTheDayAfterAChange) {
 }
 
 TEST_F(ReadingWindowTest, AssignedFontTakesEffectBehindTheDialog) {
-    std::string text;
-    for (int i = 0; i < 100; ++i) text += "word ";
-    AddPackage("LONG.LSP", "Long", text);
-    SetKey("cx", "300");
-    SetKey("cy", "200");
-    Start();
-    Verse().UpdateWindow();
+    StartWithLongDay(100);
     const int before = Verse().LayoutBottom();
     std::string face;
     harness_.OnDialog(ids::PackageSettings::Template, [&](DialogDriver& d) {
