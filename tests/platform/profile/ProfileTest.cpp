@@ -282,10 +282,12 @@ TEST(ProfileKeyGroupsTest, GroupsFindWhatLookupsOfEachKeyFind) {
             const auto found = groups.Find(stem);
             for (std::size_t s = 0; s < asked.size(); ++s) {
                 const std::optional<std::string_view> expected = ini.Find("Lampstep", std::string(stem) + std::string(asked[s]));
-                const std::optional<std::string_view> got = found.empty() ? std::nullopt : found[s];
+                std::optional<std::string_view> got;
+                if (!found.empty()) got = found[s];
                 if (got != expected) {
+                    const std::string shownExpected(expected.value_or("(none)")), shownGot(got.value_or("(none)"));
                     ADD_FAILURE() << "file:\n" << file << "\nstem <" << stem << "> suffix " << asked[s] << ": expected "
-                                  << expected.value_or("(none)") << ", got " << got.value_or("(none)");
+                                  << shownExpected << ", got " << shownGot;
                     return;
                 }
             }
