@@ -147,6 +147,7 @@ void TPackageSettingsDialog::CmAssign() {
         entry.FontName = face.substr(0, kFontNameMax);
         entry.FontSize = static_cast<std::int16_t>(size);
     }
+    ++state_.collectionGeneration;
     PostMessage(GetParent(), WM_SIZE, kAssignRelayoutSizeType, 0);
     state_.SettingsChanged = 1;
     lastChange_ = ctl::Assign;

@@ -46,6 +46,8 @@ struct ReadingState {
     std::int16_t ReferencesOpen = 0;
 
     DayCollection collection;
+    // Bumped by whoever changes the collection, so that the window knows its layout still holds.
+    std::uint64_t collectionGeneration = 0;
 
     std::filesystem::path SettingsFile() const { return profileDir / kSettingsFile; }
     std::filesystem::path ControlFile() const { return profileDir / kControlFile; }

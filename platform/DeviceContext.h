@@ -64,6 +64,14 @@ private:
 
 using FontPtr = std::shared_ptr<const Font>;
 
+// What a context needs to draw a text again as it drew it, without measuring or shaping it.
+class KeptText {
+public:
+    virtual ~KeptText() = default;
+};
+
+using KeptTextPtr = std::shared_ptr<const KeptText>;
+
 class DeviceContext {
 public:
     virtual ~DeviceContext() = default;
@@ -77,6 +85,20 @@ public:
     // Spreads `extra` pixels over the `count` blanks of the next TextOut; (0, 1) resets.
     virtual void SetTextJustification(int extra, int count) = 0;
     virtual void TextOut(int x, int y, std::string_view text) = 0;
+    // TextOut, returning what draws the same text at the same place again; nullptr when the
+    // context keeps nothing.
+    virtual KeptTextPtr TextOutKept(int x, int y, std::string_view text) {
+        TextOut(x, y, text);
+        return nullptr;
+    }
+    // Draws a kept text again in the present colours and background mode. False, having drawn
+    // nothing, when the context would now draw it otherwise (another font selected, the fonts
+    // forgotten): the caller draws it anew.
+    virtual bool DrawKept(const KeptText& /*kept*/) { return false; }
+
+    // Changes whenever the fonts that requests make may have changed, the desktop's font for one:
+    // what was measured before no longer holds.
+    virtual std::uint64_t FontGeneration() const { return 0; }
 
     virtual COLORREF SetTextColor(COLORREF color) = 0;
     virtual COLORREF SetBkColor(COLORREF color) = 0;

@@ -72,15 +72,19 @@ void DayLayout::Skip(int pixels) {
 void DayLayout::Replay(std::string_view text) {
     const std::size_t paragraph = nextParagraph_++;
     const auto& paragraphs = replay_->paragraphs_;
+    if (paragraph >= paragraphs.size()) return;
     const std::size_t first = paragraph == 0 ? 0 : paragraphs[paragraph - 1].end;
     for (std::size_t i = first; i < paragraphs[paragraph].end; ++i) {
         const DayLayoutCache::Line& line = replay_->lines_[i];
         tallest_ = std::max(tallest_, line.height);
-        if (MeetsClip(line.top, line.height)) {
-            if (line.gaps > 0) dc_.SetTextJustification(line.extra, line.gaps);
-            dc_.TextOut(line.x, line.top, text.substr(line.start, line.end - line.start));
-            dc_.SetTextJustification(0, 1);
-        }
+        if (!MeetsClip(line.top, line.height)) continue;
+        if (line.kept != nullptr && dc_.DrawKept(*line.kept)) continue;
+        if (line.gaps > 0) dc_.SetTextJustification(line.extra, line.gaps);
+        // Cut to the text, should it be shorter than the one laid out: never past its end.
+        const std::size_t start = std::min<std::size_t>(line.start, text.size());
+        KeptTextPtr kept = dc_.TextOutKept(line.x, line.top, text.substr(start, line.end - line.start));
+        dc_.SetTextJustification(0, 1);
+        replay_->Keep(i, std::move(kept));
     }
     top_ = layoutBottom_ = paragraphs[paragraph].bottom;
 }
@@ -147,13 +151,16 @@ void DayLayout::DrawLines(std::string_view text, Align mode) {
                 }
                 break;
         }
+        KeptTextPtr kept;
         if (MeetsClip(top_, height)) {
             if (justifiedGaps > 0) dc_.SetTextJustification(extra, justifiedGaps);
-            dc_.TextOut(x, top_, line);
+            if (record_ != nullptr) kept = dc_.TextOutKept(x, top_, line);
+            else dc_.TextOut(x, top_, line);
             dc_.SetTextJustification(0, 1);
         }
         if (record_ != nullptr)
-            record_->AddLine({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end), x, top_, height, extra, justifiedGaps});
+            record_->AddLine({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end), x, top_, height, extra,
+                              justifiedGaps, std::move(kept)});
         top_ += height;
         pos = end;
     }
@@ -185,29 +192,6 @@ LOGFONT PackageFontRequest(const PackageEntry& entry) {
     return request;
 }
 
-namespace {
-
-bool SameLayoutInputs(const PackageEntry& a, const PackageEntry& b) {
-    if (a.TrailerKind != b.TrailerKind || a.FontSize != b.FontSize || a.Title != b.Title || a.Trailer != b.Trailer ||
-        a.FontName != b.FontName || a.Text.size() != b.Text.size())
-        return false;
-    for (std::size_t n = 0; n < a.Text.size(); ++n)
-        if (a.Text[n].text != b.Text[n].text) return false;
-    return true;
-}
-
-}  // namespace
-
-bool DayLayoutCache::Fits(const DayCollection& day, std::size_t end, int clientRight, bool blankLines,
-                          bool justifyText) const {
-    if (!valid_ || clientRight != clientRight_ || blankLines != blankLines_ || justifyText != justifyText_ ||
-        day.size() != day_.size())
-        return false;
-    for (std::size_t i = 0; i < end; ++i)
-        if (!SameLayoutInputs(day[i], day_[i])) return false;
-    return true;
-}
-
 std::pair<std::size_t, std::size_t> DayLayoutCache::PackagesNear(PaintClip clip) const {
     std::size_t first = tops_.size(), end = 0;
     for (std::size_t i = 0; i < tops_.size(); ++i) {
@@ -222,12 +206,30 @@ std::pair<std::size_t, std::size_t> DayLayoutCache::PackagesNear(PaintClip clip)
     return {first, std::max(first, end)};
 }
 
-void DayLayoutCache::Begin(const DayCollection& day, int clientRight, bool blankLines, bool justifyText) {
+void DayLayoutCache::AddLine(Line line) {
+    KeptTextPtr kept = std::move(line.kept);
+    lines_.push_back(std::move(line));
+    Keep(lines_.size() - 1, std::move(kept));
+}
+
+void DayLayoutCache::Keep(std::size_t line, KeptTextPtr kept) {
+    if (kept == nullptr) return;
+    if (lines_[line].kept != nullptr) {
+        lines_[line].kept = std::move(kept);  // the font changed under it
+        return;
+    }
+    if (kept_.size() >= kMaxKept) {
+        for (const std::size_t old : kept_) lines_[old].kept.reset();
+        kept_.clear();
+    }
+    lines_[line].kept = std::move(kept);
+    kept_.push_back(line);
+}
+
+void DayLayoutCache::Begin(const Key& key) {
     valid_ = false;
-    day_ = day;
-    clientRight_ = clientRight;
-    blankLines_ = blankLines;
-    justifyText_ = justifyText;
+    key_ = key;
+    kept_.clear();
     tops_.clear();
     tallest_.clear();
     firstParagraph_.clear();
@@ -242,22 +244,17 @@ void DayLayoutCache::Package(int top, int tallest) {
 
 void DayLayoutCache::Finish(int bottom) {
     bottom_ = bottom;
-    valid_ = tops_.size() == day_.size();
+    valid_ = tops_.size() == key_.packages;
 }
 
 int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options, int clientRight,
-             PaintClip clip, DayLayoutCache* cache) {
+             PaintClip clip, DayLayoutCache* cache, std::uint64_t dayGeneration) {
     DayLayout layout(dc, clientRight, options.JustifyText, clip);
     std::size_t first = 0, end = day.size();
-    bool cached = false;
-    if (cache != nullptr && cache->Fits(day, 0, clientRight, options.BlankLines, options.JustifyText)) {
-        std::tie(first, end) = cache->PackagesNear(clip);
-        cached = cache->Fits(day, end, clientRight, options.BlankLines, options.JustifyText);
-        if (!cached) {
-            first = 0;
-            end = day.size();
-        }
-    }
+    const DayLayoutCache::Key key{dayGeneration, day.size(), dc.FontGeneration(), clientRight, options.BlankLines,
+                                  options.JustifyText};
+    const bool cached = cache != nullptr && cache->Fits(key);
+    if (cached) std::tie(first, end) = cache->PackagesNear(clip);
     if (cached) {
         if (first < end) {
             layout.MoveTo(cache->Top(first));
@@ -270,7 +267,7 @@ int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& op
             }
         }
     } else if (cache != nullptr) {
-        cache->Begin(day, clientRight, options.BlankLines, options.JustifyText);
+        cache->Begin(key);
         layout.RecordTo(cache);
     }
     for (std::size_t i = first; i < end; ++i) {

@@ -92,7 +92,7 @@ public:
     void RecordTo(DayLayoutCache* cache) { record_ = cache; }
     // Draws the paragraphs from the cache's lines, starting at its paragraph `first`, without
     // measuring them again: they must be the texts that were laid out, in the same order.
-    void ReplayFrom(const DayLayoutCache* cache, std::size_t first) {
+    void ReplayFrom(DayLayoutCache* cache, std::size_t first) {
         replay_ = cache;
         nextParagraph_ = first;
     }
@@ -113,21 +113,19 @@ private:
     bool justifyText_;
     PaintClip clip_;
     DayLayoutCache* record_ = nullptr;
-    const DayLayoutCache* replay_ = nullptr;
+    DayLayoutCache* replay_ = nullptr;
     std::size_t nextParagraph_ = 0;
 };
 
 // What a paint that laid out the whole day learnt of it: where each package began and every
 // line it drew or would have drawn. A later paint of the same day at the same width and
 // setting, scrolling for one, then draws the lines near its clip without measuring anything.
-// Before use the packages down to the clip are compared with those laid out, every text and
-// font of them, so what is drawn is always what a whole layout draws; a day changed in any way
-// there is laid out whole again. The bottom given is the one of the last whole layout: whoever
-// changes the packages below the clip clears the cache.
+// The day is known by its generation, which whoever changes the packages bumps: comparing the
+// texts themselves cost more than drawing them.
 class DayLayoutCache {
 public:
-    // One line as laid out: its text's place in the paragraph, where it goes, and the
-    // justification it was drawn with (none for 0 gaps).
+    // One line as laid out: its text's place in the paragraph, where it goes, the
+    // justification it was drawn with (none for 0 gaps), and what draws it again, once drawn.
     struct Line {
         std::uint32_t start;
         std::uint32_t end;
@@ -136,12 +134,26 @@ public:
         int height;
         int extra;
         int gaps;
+        KeptTextPtr kept;
     };
+    // Lines that keep what draws them again; past this, all let it go and keep it anew as they
+    // are drawn, so a day scrolled end to end holds no more than a few windows' worth.
+    static constexpr std::size_t kMaxKept = 1024;
 
     void Clear() { valid_ = false; }
 
-    // Whether the packages [0, end) of day are those laid out, at this width and setting.
-    bool Fits(const DayCollection& day, std::size_t end, int clientRight, bool blankLines, bool justifyText) const;
+    // The inputs of a layout; a cache fits a paint whose inputs are equal.
+    struct Key {
+        std::uint64_t dayGeneration = 0;
+        std::size_t packages = 0;  // a day miscounted is never drawn from another's lines
+        std::uint64_t fontGeneration = 0;
+        int clientRight = 0;
+        bool blankLines = false;
+        bool justifyText = false;
+        bool operator==(const Key&) const = default;
+    };
+
+    bool Fits(const Key& key) const { return valid_ && key == key_; }
     // The packages [first, end) that may have lines near the clip.
     std::pair<std::size_t, std::size_t> PackagesNear(PaintClip clip) const;
     int Top(std::size_t package) const { return tops_[package]; }
@@ -149,14 +161,15 @@ public:
     // The first paragraph of a package: its title's.
     std::size_t FirstParagraph(std::size_t package) const { return firstParagraph_[package]; }
 
-    void Begin(const DayCollection& day, int clientRight, bool blankLines, bool justifyText);
+    void Begin(const Key& key);
     void StartPackage() { firstParagraph_.push_back(paragraphs_.size()); }
     void Package(int top, int tallest);
     void Finish(int bottom);
 
 private:
     friend class DayLayout;
-    void AddLine(const Line& line) { lines_.push_back(line); }
+    void AddLine(Line line);
+    void Keep(std::size_t line, KeptTextPtr kept);
     void EndParagraph(int bottom) { paragraphs_.push_back({static_cast<std::uint32_t>(lines_.size()), bottom}); }
 
     struct Paragraph {
@@ -164,15 +177,13 @@ private:
         int bottom;
     };
 
-    DayCollection day_;
+    Key key_;
     std::vector<int> tops_;
     std::vector<int> tallest_;
     std::vector<std::size_t> firstParagraph_;
     std::vector<Line> lines_;
     std::vector<Paragraph> paragraphs_;
-    int clientRight_ = 0;
-    bool blankLines_ = false;
-    bool justifyText_ = false;
+    std::vector<std::size_t> kept_;  // the lines that keep what draws them
     int bottom_ = 0;
     bool valid_ = false;
 };
@@ -183,9 +194,10 @@ LOGFONT PackageFontRequest(const PackageEntry& entry);
 
 // Lays out the whole day in document coordinates from y = 0 and draws the lines that meet the
 // clip; `clientRight` is the client width. Returns LayoutBottom. With a cache that fits the day,
-// only the packages near the clip are laid out; without, the cache learns the layout.
+// only the packages near the clip are drawn, from the lines it learnt; without, the cache learns
+// the layout. `dayGeneration` changes whenever the day's packages do.
 int PaintDay(DeviceContext& dc, const DayCollection& day, const PaintOptions& options, int clientRight,
-             PaintClip clip = {}, DayLayoutCache* cache = nullptr);
+             PaintClip clip = {}, DayLayoutCache* cache = nullptr, std::uint64_t dayGeneration = 0);
 
 // The vertical scroll range for a layout in a window of the given height: 4 pixels a unit, the
 // overhang divided and truncated, 0 when the text fits. The scroller counts to 32767 units, so a

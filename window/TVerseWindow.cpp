@@ -76,6 +76,7 @@ TFrameWindow* TVerseWindow::Frame() const { return dynamic_cast<TFrameWindow*>(G
 
 void TVerseWindow::LoadDay() {
     LoadDayCollection(state_, MessageBoxOwnedBy(this));
+    ++state_.collectionGeneration;
     PublishDayText();
 }
 
@@ -106,6 +107,7 @@ void TVerseWindow::CleanupWindow() {
     SaveWindowState(state_, placement);
 
     FreeDayCollection(state_.collection);
+    ++state_.collectionGeneration;
     KillTimer(kDayTimerId);
     KillTimer(kPassageTimerId);
     if (state_.CalendarOpen && calendar != nullptr) calendar->Destroy(IDCANCEL);
@@ -122,10 +124,10 @@ void TVerseWindow::Paint(DeviceContext& dc, bool /*erase*/, TRect& rect) {
     const PaintOptions options{state_.settings.JustifyText != 0, state_.settings.BlankLines != 0,
                                state_.ShowAnswers != 0,
                                ReadableColours(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT))};
-    // A re-layout request or a new size lays the day out whole again; other paints, such as
-    // scrolling's, lay out only what they show.
-    if (scrollRangeStale_) layoutCache_.Clear();
-    layoutBottom_ = PaintDay(dc, state_.collection, options, rect.right, clip, &layoutCache_);
+    // A changed day or width lays the day out whole again; other paints, such as scrolling's or
+    // a window grown taller, draw from the layout kept.
+    layoutBottom_ =
+        PaintDay(dc, state_.collection, options, rect.right, clip, &layoutCache_, state_.collectionGeneration);
     if (scrollRangeStale_) {
         scrollRangeStale_ = false;
         if (TScroller* scroller = GetScroller()) {

@@ -7,13 +7,18 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
+#include <QHashFunctions>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,28 +118,130 @@ QFont FontFor(const LOGFONT& request) {
 
 TFont::TFont(const LOGFONT& request) : Font(request), font_(FontFor(request)) {}
 
-TDC::FontState::FontState(const QFont& f, QPaintDevice* device)
-    : font(f),
-      metrics(f, device),
-      metricsF(f, device),
-      height(metrics.height()),
-      ascent(metrics.ascent()),
-      // Glyphs at the device's resolution, the one the metrics above were taken at.
-      raw(device ? QRawFont::fromFont(QFont(f, device)) : QRawFont::fromFont(f)) {
-    advances.fill(-1);
-    glyphs.fill(kGlyphUnknown);
+struct FontFace {
+    FontFace(const QFont& f, QPaintDevice* device, int dpiX, int dpiY)
+        : font(f),
+          metrics(f, device),
+          metricsF(f, device),
+          height(metrics.height()),
+          ascent(metrics.ascent()),
+          // Glyphs at the device's resolution, the one the metrics above were taken at.
+          raw(device ? QRawFont::fromFont(QFont(f, device)) : QRawFont::fromFont(f)),
+          dpiX(dpiX),
+          dpiY(dpiY) {
+        advances.fill(-1);
+        glyphs.fill(kGlyphUnknown);
+    }
+    QFont font;
+    QFontMetrics metrics;
+    QFontMetricsF metricsF;
+    int height;  // of the character cell, asked of Qt once: every extent gives it
+    int ascent;
+    // Advances by Windows-1252 byte, filled as characters turn up; negative until measured.
+    std::array<qreal, 256> advances;
+    // Glyphs by byte, so that a line is drawn as one glyph run at the positions measured
+    // above; 0 is a glyph the font lacks.
+    QRawFont raw;
+    std::array<quint32, 256> glyphs;
+    int dpiX;
+    int dpiY;
+};
+
+namespace {
+
+// A request's fields as bytes, the face up to its end: equal requests make equal fonts.
+using RequestKey = std::array<char, sizeof(LOGFONT)>;
+
+RequestKey KeyOf(const LOGFONT& request) {
+    LOGFONT clean = request;
+    const std::size_t face = strnlen(request.lfFaceName, LF_FACESIZE);
+    std::fill(clean.lfFaceName + face, clean.lfFaceName + LF_FACESIZE, '\0');
+    RequestKey key;
+    std::memcpy(key.data(), &clean, sizeof clean);
+    return key;
 }
 
-TDC::TDC(QPainter& painter) : painter_(painter), savedFont_(painter.font()) { UseFont(Unshaped(savedFont_)); }
+struct RequestKeyHash {
+    std::size_t operator()(const RequestKey& key) const {
+        return std::hash<std::string_view>()(std::string_view(key.data(), key.size()));
+    }
+};
+
+struct FaceKey {
+    QFont font;
+    int dpiX;
+    int dpiY;
+    bool operator==(const FaceKey&) const = default;
+};
+
+size_t qHash(const FaceKey& key, size_t seed = 0) { return qHashMulti(seed, key.font, key.dpiX, key.dpiY); }
+
+// Fonts and what measuring them learnt, kept from one paint to the next: making them again cost
+// more than drawing a package. Painting happens on the GUI thread alone.
+struct FontCache {
+    // So many fonts are more than a day asks for: a day of changing fonts starts afresh.
+    static constexpr qsizetype kMaxFonts = 256;
+
+    void Forget() {
+        fonts.clear();
+        faces.clear();
+        ++generation;
+    }
+    // The fonts made for the desktop's old font, "System" and size 0, no longer hold.
+    void Follow(const QFont& desktopFont) {
+        if (desktopFont == desktop) return;
+        Forget();
+        desktop = desktopFont;
+    }
+    void Keep() {
+        if (cleanupRegistered) return;
+        // The fonts go before the application that made them.
+        qAddPostRoutine([] {
+            FontCache& cache = Cache();
+            cache.Forget();
+            cache.cleanupRegistered = false;
+        });
+        cleanupRegistered = true;
+    }
+    static FontCache& Cache() {
+        static FontCache cache;
+        return cache;
+    }
+
+    QFont desktop;
+    std::uint64_t generation = 1;
+    bool cleanupRegistered = false;
+    std::unordered_map<RequestKey, FontPtr, RequestKeyHash> fonts;
+    QHash<FaceKey, std::shared_ptr<FontFace>> faces;
+};
+
+}  // namespace
+
+TDC::TDC(QPainter& painter)
+    : painter_(painter),
+      savedFont_(painter.font()),
+      dpiX_(painter.device() ? painter.device()->logicalDpiX() : 0),
+      dpiY_(painter.device() ? painter.device()->logicalDpiY() : 0) {
+    FontCache::Cache().Follow(QGuiApplication::font());
+    const QFont initial = Unshaped(savedFont_);
+    painter_.setFont(initial);
+    UseFace(FaceFor(initial));
+}
 
 TDC::~TDC() { painter_.setFont(savedFont_); }
 
+std::uint64_t TDC::FontGeneration() const { return FontCache::Cache().generation; }
+
+void TDC::ForgetFonts() { FontCache::Cache().Forget(); }
+
 FontPtr TDC::CreateFont(const LOGFONT& request) {
-    // The request's fields as bytes, the face up to its end: equal requests make equal fonts.
-    std::string key(reinterpret_cast<const char*>(&request), offsetof(LOGFONT, lfFaceName));
-    key.append(request.lfFaceName, strnlen(request.lfFaceName, LF_FACESIZE));
-    FontPtr& font = created_[key];
-    if (!font) font = std::make_shared<const TFont>(request);
+    FontCache& cache = FontCache::Cache();
+    if (static_cast<qsizetype>(cache.fonts.size()) >= FontCache::kMaxFonts) cache.fonts.clear();
+    FontPtr& font = cache.fonts[KeyOf(request)];
+    if (!font) {
+        font = std::make_shared<const TFont>(request);
+        cache.Keep();
+    }
     return font;
 }
 
@@ -142,22 +249,32 @@ void TDC::SelectObject(FontPtr font) {
     if (!font) {
         return;
     }
-    if (const auto* ours = dynamic_cast<const TFont*>(font.get())) {
-        UseFont(ours->QtFont());
-        selected_ = std::move(font);
-    } else {
+    const auto* ours = dynamic_cast<const TFont*>(font.get());
+    if (ours == nullptr) {
         auto made = std::make_shared<const TFont>(font->Request());
-        UseFont(made->QtFont());
-        selected_ = std::move(made);
+        ours = made.get();
+        font = std::move(made);
     }
+    if (!ours->face_ || ours->face_->dpiX != dpiX_ || ours->face_->dpiY != dpiY_) ours->face_ = FaceFor(ours->font_);
+    if (font_ != ours->face_) {
+        painter_.setFont(ours->font_);
+        UseFace(ours->face_);
+    }
+    selected_ = std::move(font);
 }
 
-void TDC::UseFont(const QFont& font) {
-    painter_.setFont(font);
-    std::shared_ptr<FontState>& state = fontStates_[font];
-    if (!state) state = std::make_shared<FontState>(font, painter_.device());
-    font_ = state.get();
+std::shared_ptr<FontFace> TDC::FaceFor(const QFont& font) {
+    FontCache& cache = FontCache::Cache();
+    if (cache.faces.size() >= FontCache::kMaxFonts) cache.faces.clear();
+    std::shared_ptr<FontFace>& face = cache.faces[FaceKey{font, dpiX_, dpiY_}];
+    if (!face) {
+        face = std::make_shared<FontFace>(font, painter_.device(), dpiX_, dpiY_);
+        cache.Keep();
+    }
+    return face;
 }
+
+void TDC::UseFace(std::shared_ptr<FontFace> face) { font_ = std::move(face); }
 
 quint32 TDC::Glyph(unsigned char c) {
     quint32& glyph = font_->glyphs[c];
@@ -204,7 +321,41 @@ void TDC::SetTextJustification(int extra, int count) {
     justifyCount_ = count;
 }
 
-void TDC::TextOut(int x, int y, std::string_view text) {
+namespace {
+
+// A line as this context drew it: its glyphs at their places in the face they were made for.
+struct TDCKeptText : KeptText {
+    std::shared_ptr<FontFace> face;
+    QRectF background;
+    QGlyphRun run;  // empty for a line of blanks
+};
+
+}  // namespace
+
+void TDC::TextOut(int x, int y, std::string_view text) { Draw(x, y, text, false); }
+
+KeptTextPtr TDC::TextOutKept(int x, int y, std::string_view text) { return Draw(x, y, text, true); }
+
+bool TDC::DrawKept(const KeptText& kept) {
+    const auto* ours = dynamic_cast<const TDCKeptText*>(&kept);
+    if (ours == nullptr || ours->face != font_) return false;
+    if (bkMode_ == OPAQUE) FillBackground(ours->background);
+    painter_.setPen(ToQColor(textColor_));
+    if (!ours->run.glyphIndexes().isEmpty()) DrawRun(ours->run);
+    return true;
+}
+
+void TDC::FillBackground(const QRectF& rect) {
+    painter_.fillRect(rect, ToQColor(bkColor_));
+    if (recorded_) recorded_->push_back({true, rect, ToQColor(bkColor_), {}});
+}
+
+void TDC::DrawRun(const QGlyphRun& run) {
+    painter_.drawGlyphRun(QPointF(0, 0), run);
+    if (recorded_) recorded_->push_back({false, {}, ToQColor(textColor_), run});
+}
+
+KeptTextPtr TDC::Draw(int x, int y, std::string_view text, bool keep) {
     // Each character's pen position: the measured advances, and on each blank its share of
     // the justification's extra pixels.
     const bool justify = justifyCount_ > 0;
@@ -232,27 +383,28 @@ void TDC::TextOut(int x, int y, std::string_view text) {
         pen += Advance(c);
     }
 
-    if (bkMode_ == OPAQUE) {
-        const QRectF background(x, y, std::max<qreal>(0, pen - x), font_->height);
-        painter_.fillRect(background, ToQColor(bkColor_));
-        if (recorded_) recorded_->push_back({true, background, ToQColor(bkColor_), {}});
-    }
+    const QRectF background(x, y, std::max<qreal>(0, pen - x), font_->height);
+    if (bkMode_ == OPAQUE) FillBackground(background);
     painter_.setPen(ToQColor(textColor_));
-    if (runGlyphs_.empty()) {
-        return;
-    }
     if (allGlyphs) {
         QGlyphRun run;
-        run.setRawFont(font_->raw);
-        run.setGlyphIndexes(runGlyphs_);
-        run.setPositions(runPositions_);
-        run.setUnderline(painter_.font().underline());
-        run.setStrikeOut(painter_.font().strikeOut());
-        painter_.drawGlyphRun(QPointF(0, 0), run);
-        if (recorded_) recorded_->push_back({false, {}, ToQColor(textColor_), run});
-        return;
+        if (!runGlyphs_.empty()) {
+            run.setRawFont(font_->raw);
+            run.setGlyphIndexes(runGlyphs_);
+            run.setPositions(runPositions_);
+            run.setUnderline(font_->font.underline());
+            run.setStrikeOut(font_->font.strikeOut());
+            DrawRun(run);
+        }
+        if (!keep) return nullptr;
+        auto kept = std::make_shared<TDCKeptText>();
+        kept->face = font_;
+        kept->background = background;
+        kept->run = std::move(run);
+        return kept;
     }
-    // A character the font lacks: let Qt find it in another font, word by word.
+    // A character the font lacks: let Qt find it in another font, word by word. Such a line is
+    // drawn anew each time rather than kept.
     std::size_t glyphIndex = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -265,6 +417,7 @@ void TDC::TextOut(int x, int y, std::string_view text) {
         painter_.drawText(runPositions_[glyphIndex], FromWindows1252(text.substr(start, i - start)));
         glyphIndex += i - start;
     }
+    return nullptr;
 }
 
 COLORREF TDC::SetTextColor(COLORREF color) { return std::exchange(textColor_, color); }

@@ -14,17 +14,17 @@
 #include <QPointF>
 #include <QRawFont>
 
-#include <QHash>
-
 #include <array>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QPainter;
 
 namespace lampstep {
+
+// A font as a context measures and draws it at one device resolution (TDC.cpp).
+struct FontFace;
 
 // A font from a request. "System", and a face that is not installed, give the desktop's general
 // font; a positive height is the pixel height of the character cell, and 0 the desktop font's
@@ -36,7 +36,10 @@ public:
     const QFont& QtFont() const { return font_; }
 
 private:
+    friend class TDC;
     QFont font_;
+    // The face it was last selected with: a paint selects each package's font again.
+    mutable std::shared_ptr<FontFace> face_;
 };
 
 // What a context drew, in order: the background of an opaque text, and each text as a run of
@@ -65,6 +68,8 @@ public:
     // extra / count pixels, and the first |extra % count| blanks one more in the sign of extra.
     void SetTextJustification(int extra, int count) override;
     void TextOut(int x, int y, std::string_view text) override;
+    KeptTextPtr TextOutKept(int x, int y, std::string_view text) override;
+    bool DrawKept(const KeptText& kept) override;
 
     COLORREF SetTextColor(COLORREF color) override;
     COLORREF SetBkColor(COLORREF color) override;
@@ -73,36 +78,28 @@ public:
     // Appends what is drawn from now on to `runs` (nullptr stops).
     void RecordTo(std::vector<DrawnRun>* runs) { recorded_ = runs; }
 
-private:
-    // A font as this context measures and draws it. Kept for the context's life, so that a
-    // paint selecting the same font for many packages works its metrics out once.
-    struct FontState {
-        explicit FontState(const QFont& font, QPaintDevice* device);
-        QFont font;
-        QFontMetrics metrics;
-        QFontMetricsF metricsF;
-        int height;  // of the character cell, asked of Qt once: every extent gives it
-        int ascent;
-        // Advances by Windows-1252 byte, filled as characters turn up; negative until measured.
-        std::array<qreal, 256> advances;
-        // Glyphs by byte, so that a line is drawn as one glyph run at the positions measured
-        // above; 0 is a glyph the font lacks.
-        QRawFont raw;
-        std::array<quint32, 256> glyphs;
-    };
+    // Changes whenever the fonts kept from one paint to the next are forgotten.
+    std::uint64_t FontGeneration() const override;
+    // Forgets every font kept from one paint to the next (they are also forgotten when the
+    // desktop's font changes and when the application ends).
+    static void ForgetFonts();
 
-    void UseFont(const QFont& font);
+private:
+    std::shared_ptr<FontFace> FaceFor(const QFont& font);
+    KeptTextPtr Draw(int x, int y, std::string_view text, bool keep);
+    void FillBackground(const QRectF& rect);
+    void DrawRun(const QGlyphRun& run);
+    void UseFace(std::shared_ptr<FontFace> face);
     qreal Advance(unsigned char c);
     qreal Width(std::string_view text);
     quint32 Glyph(unsigned char c);
 
     QPainter& painter_;
     QFont savedFont_;
+    int dpiX_;
+    int dpiY_;
     FontPtr selected_;  // kept alive while the painter draws with it
-    QHash<QFont, std::shared_ptr<FontState>> fontStates_;
-    FontState* font_ = nullptr;  // the selected font's
-    // Fonts made here by request, for the context's life: every package asks again.
-    std::unordered_map<std::string, FontPtr> created_;
+    std::shared_ptr<FontFace> font_;  // the selected font's
     std::vector<DrawnRun>* recorded_ = nullptr;
     QList<quint32> runGlyphs_;
     QList<QPointF> runPositions_;

@@ -242,5 +242,48 @@ TEST(DayPainterOnQt, DrawingOnlyTheClipShowsWhatTheWholeDrawShows) {
     }
 }
 
+// Scrolling draws lines again from what the context kept of them at earlier paints: at every
+// scroll position that shows what drawing them anew shows, in the colours of the paint at hand,
+// the answers shown or not, and after the fonts are forgotten.
+TEST(DayPainterOnQt, LinesDrawnAgainFromWhatWasKeptShowWhatDrawingThemAnewShows) {
+    DayCollection day;
+    for (int p = 0; p < 12; ++p) {
+        PackageEntry e = Verse();
+        e.TrailerKind = "\\-~\\"[p % 4];
+        e.Trailer = p % 4 == 0 ? "Noah" : e.Trailer;
+        e.FontSize = static_cast<std::int16_t>(12 + p % 5 * 3);
+        day.push_back(e);
+    }
+    constexpr int kHeight = 240;
+    const auto paint = [&](int scrollY, bool showAnswers, DayLayoutCache* cache) {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setClipRect(0, 0, kWidth, kHeight);
+        painter.translate(0, -scrollY);
+        TDC dc(painter);
+        PaintOptions options;
+        options.BlankLines = true;
+        options.ShowAnswers = showAnswers;
+        PaintDay(dc, day, options, kWidth, {scrollY, scrollY + kHeight}, cache);
+        return image;
+    };
+    DayLayoutCache cache;
+    const struct {
+        int scrollY;
+        bool showAnswers;
+        bool forgetFonts;
+    } steps[] = {{0, false, false},   {0, true, false},    {90, true, false},   {45, false, false},
+                 {700, false, false}, {640, true, false},  {700, true, true},   {660, false, false},
+                 {0, false, false},   {1400, true, false}, {1380, false, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.scrollY) + (step.showAnswers ? " answers shown" : "") +
+                     (step.forgetFonts ? " fonts forgotten" : ""));
+        if (step.forgetFonts) TDC::ForgetFonts();
+        const QImage kept = paint(step.scrollY, step.showAnswers, &cache);
+        EXPECT_TRUE(kept == paint(step.scrollY, step.showAnswers, nullptr));
+    }
+}
+
 }  // namespace
 }  // namespace lampstep

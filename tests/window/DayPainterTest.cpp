@@ -406,21 +406,30 @@ TEST(PaintDay, CachedLayoutDrawsWhatAWholeLayoutDraws) {
         EXPECT_LT(dc.created.size(), expected.created.size()) << "packages far from the clip are not laid out";
     }
 
-    // The same lengths, other words: the cache no longer fits.
+    // The same lengths, other words, in the next generation: the cache no longer fits.
     day[0].Text[0].text = "aaaaaaaaaaaaaaaaaaaa bbbb cccc dddd e";
     day[0].Text[0].text.resize(32, 'x');
     FakeDeviceContext changed;
-    PaintDay(changed, day, options, kRight, {0, 40}, &cache);
+    PaintDay(changed, day, options, kRight, {0, 40}, &cache, 1);
     EXPECT_EQ(Lines(changed), Lines(uncached({0, 40})));
+    // A package fewer under the same generation, as a writer that forgot to bump it leaves the
+    // day: laid out again rather than drawn from another day's lines.
+    DayCollection shorter(day.begin(), day.end() - 1);
+    shorter[0].Text[0].text = "a";
+    FakeDeviceContext miscounted;
+    PaintDay(miscounted, shorter, options, kRight, {0, 40}, &cache, 1);
+    FakeDeviceContext miscountedWhole;
+    PaintDay(miscountedWhole, shorter, options, kRight, {0, 40});
+    EXPECT_EQ(Lines(miscounted), Lines(miscountedWhole));
     FakeDeviceContext narrower;
-    PaintDay(narrower, day, options, kRight - 50, {0, 40}, &cache);
+    PaintDay(narrower, day, options, kRight - 50, {0, 40}, &cache, 1);
     FakeDeviceContext narrowerWhole;
     PaintDay(narrowerWhole, day, options, kRight - 50, {0, 40});
     EXPECT_EQ(Lines(narrower), Lines(narrowerWhole));
     // Lines learnt justified are not drawn again once justification is off.
     options.JustifyText = false;
     FakeDeviceContext ragged;
-    PaintDay(ragged, day, options, kRight - 50, {100, 300}, &cache);
+    PaintDay(ragged, day, options, kRight - 50, {100, 300}, &cache, 1);
     FakeDeviceContext raggedWhole;
     PaintDay(raggedWhole, day, options, kRight - 50, {100, 300});
     EXPECT_EQ(Lines(ragged), Lines(raggedWhole));

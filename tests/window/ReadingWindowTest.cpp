@@ -671,6 +671,71 @@ TEST_F(ReadingWindowTest, TheLastPackageOfALongDayCanBeScrolledIntoView) {
     EXPECT_FALSE(HasTextIn(shown, TRect{0, lastTop + 20, client.right, client.bottom})) << "nothing below";
 }
 
+// The window keeps its layout between paints; every command that changes the day, or how it is
+// drawn, still shows what a fresh layout of the window draws, never the day before's lines.
+TEST_F(ReadingWindowTest, EveryChangeOfTheDayIsDrawnAsAFreshLayoutDrawsIt) {
+    // Words whose lengths, and so the lines they break into, differ from day to day.
+    const auto words = [](int count, int d) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += std::string(1 + (i * d) % 7, 'a' + i % 26) + " ";
+        return text + std::to_string(d);
+    };
+    AddPackage("QUIZ.LSP", "Quiz", '\\', [&](int d) { return words(20 + d % 3 * 15, d) + "\\Answer " + std::to_string(d); });
+    AddPackage("VERSE.LSP", "Verse", '-', [&](int d) { return words(45 - d % 3 * 10, d) + "-John 3:16"; });
+    SetKey("cx", "300");
+    SetKey("cy", "200");
+    Start();
+    harness_.RunPending();
+    TVerseWindow& verse = Verse();
+    const auto grabbed = [&] { return verse.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // A fresh layout through the window's own path: a width it has not laid out for, and back.
+    const auto fresh = [&] {
+        QWidget* window = verse.Widget()->window();
+        const QSize size = window->size();
+        window->resize(size.width() + 40, size.height());
+        harness_.RunPending();
+        grabbed();
+        window->resize(size);
+        harness_.RunPending();
+        return grabbed();
+    };
+    const auto expectFresh = [&](const char* what) {
+        harness_.RunPending();
+        const QImage shown = grabbed();
+        EXPECT_TRUE(shown == fresh()) << what;
+    };
+    QImage assigned;
+    harness_.OnDialog(ids::PackageSettings::Template, [&](DialogDriver& d) {
+        namespace ctl = ids::PackageSettings;
+        d.SelectListEntry(ctl::Enabled, "verse.lsp");
+        d.SelectListEntry(ctl::Fonts, 0);
+        d.SelectListEntry(ctl::Sizes, "40");
+        d.Click(ctl::Assign);
+        verse.UpdateWindow();
+        assigned = grabbed();
+        d.Click(IDOK);
+    });
+    Command(Menu::Packages);
+    // The reload that follows reads the same font back: the day drawn behind the dialog.
+    EXPECT_TRUE(assigned == fresh()) << "a font assigned in Package Settings";
+
+    const QImage first = grabbed();
+    Command(Menu::ShowAnswers);
+    expectFresh("Show Answers");
+    Command(Menu::DayForward);
+    expectFresh("Day Forward");
+    EXPECT_FALSE(grabbed() == first);
+
+    harness_.OnDialog(ids::PackageSettings::Template, [](DialogDriver& d) {
+        d.SelectListEntry(ids::PackageSettings::Enabled, "quiz.lsp");
+        d.Click(ids::PackageSettings::OnOff);
+        d.Click(IDOK);
+    });
+    Command(Menu::Packages);
+    ASSERT_EQ(state_.collection.size(), 1u);
+    expectFresh("a package turned off");
+}
+
 TEST_F(ReadingWindowTest, CalendarAndViewerOpenOnceComeForwardAndCloseWithTheWindow) {
     struct Case {
         int command;
