@@ -49,6 +49,21 @@ private:
 
 constexpr int kWidth = 420;
 
+// A white window kWidth wide and `height` high, scrolled down by scrollY, as draw(dc) paints it.
+template <typename Draw>
+QImage ScrolledWindow(int scrollY, int height, Draw draw) {
+    QImage image(kWidth, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(0, 0, kWidth, height);
+        painter.translate(0, -scrollY);
+        TDC dc(painter);
+        draw(dc);
+    }
+    return image;
+}
+
 PackageEntry Verse() {
     PackageEntry e;
     e.Title = "Verse for the Day";
@@ -210,18 +225,15 @@ TEST(DayPainterOnQt, DrawingOnlyTheClipShowsWhatTheWholeDrawShows) {
     constexpr int kHeight = 240;
     DayLayoutCache cache;
     const auto paint = [&](int scrollY, bool clipped, int* lines, DayLayoutCache* withCache = nullptr) {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setClipRect(0, 0, kWidth, kHeight);
-        painter.translate(0, -scrollY);
-        TDC dc(painter);
-        LineSpy spy(dc);
-        PaintOptions options;
-        options.BlankLines = true;
-        const int bottom =
-            PaintDay(spy, day, options, kWidth, clipped ? PaintClip{scrollY, scrollY + kHeight} : PaintClip{}, withCache);
-        *lines = static_cast<int>(spy.lines.size());
+        int bottom = 0;
+        const QImage image = ScrolledWindow(scrollY, kHeight, [&](TDC& dc) {
+            LineSpy spy(dc);
+            PaintOptions options;
+            options.BlankLines = true;
+            bottom = PaintDay(spy, day, options, kWidth, clipped ? PaintClip{scrollY, scrollY + kHeight} : PaintClip{},
+                              withCache);
+            *lines = static_cast<int>(spy.lines.size());
+        });
         return std::make_pair(image, bottom);
     };
     int allLines = 0;
@@ -256,17 +268,12 @@ TEST(DayPainterOnQt, LinesDrawnAgainFromWhatWasKeptShowWhatDrawingThemAnewShows)
     }
     constexpr int kHeight = 240;
     const auto paint = [&](int scrollY, bool showAnswers, DayLayoutCache* cache) {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setClipRect(0, 0, kWidth, kHeight);
-        painter.translate(0, -scrollY);
-        TDC dc(painter);
-        PaintOptions options;
-        options.BlankLines = true;
-        options.ShowAnswers = showAnswers;
-        PaintDay(dc, day, options, kWidth, {scrollY, scrollY + kHeight}, cache);
-        return image;
+        return ScrolledWindow(scrollY, kHeight, [&](TDC& dc) {
+            PaintOptions options;
+            options.BlankLines = true;
+            options.ShowAnswers = showAnswers;
+            PaintDay(dc, day, options, kWidth, {scrollY, scrollY + kHeight}, cache);
+        });
     };
     DayLayoutCache cache;
     const struct {
