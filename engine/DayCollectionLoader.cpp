@@ -46,12 +46,9 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
     DayCollectionLoad result;
     state.ShowAnswers = 0;
     state.QuizPresent = 0;
-    // The day before's entries lend their buffers to this day's.
-    DayCollection previous = std::move(state.collection);
-    FreeDayCollection(state.collection);
-
     const std::vector<std::string> files = ListNormalFiles(state.packageDir, kPackagePattern);
     if (files.empty()) {
+        FreeDayCollection(state.collection);
         if (messageBox) messageBox(kNoPackagesText, kNoPackagesCaption, MB_OK);
         return result;
     }
@@ -62,28 +59,35 @@ DayCollectionLoad LoadDayCollection(ReadingState& state, const MessageBoxFn& mes
     std::string* output = state.settings.SaveFile ? &textOutput : nullptr;
     // The font keys of all packages come from one reading of LAMPSTEP.INI, grouped by package.
     const ProfileKeyGroups fontKeys = ProfileKeyGroups::Read(state.SettingsFile(), kSettingsSection, {kFontNameSuffix, kFontSizeSuffix});
-    state.collection.reserve(files.size());
+    // The day before's entries are read over in place, keeping their buffers: a day step then
+    // neither allocates nor moves an entry. A package without a day's text leaves its slot to
+    // the next.
+    DayCollection& collection = state.collection;
+    collection.reserve(files.size());
     std::string path = state.packageDir.empty() ? std::string() : state.packageDir.string() + "/";
     const std::size_t folderLength = path.size();
-    std::size_t lent = 0;
+    std::size_t loaded = 0;
     for (const auto& name : files) {
-        PackageEntry entry = lent < previous.size() ? std::move(previous[lent++]) : PackageEntry();
+        if (loaded == collection.size()) collection.emplace_back();
+        PackageEntry& entry = collection[loaded];
         path.resize(folderLength);
         path += name;
         ReadDayEntry(state, path.c_str(), entry, output);
         if (!HasDayText(entry)) continue;
-        entry.FileName = LowerCaseName(name);
+        entry.FileName.assign(name);
+        LowerCaseNameInPlace(entry.FileName);
         const auto fonts = fontKeys.Find(entry.FileName);
         const std::optional<std::string_view> fontName = fonts.empty() ? std::nullopt : fonts[0];
         const std::optional<std::string_view> fontSize = fonts.empty() ? std::nullopt : fonts[1];
-        entry.FontName = fontName.value_or("System").substr(0, kFontNameBuffer - 1);
+        entry.FontName.assign(fontName.value_or("System").substr(0, kFontNameBuffer - 1));
         // A package never given a font is drawn in the desktop's, at the desktop's size.
         entry.FontSize = !fontName && !fontSize ? kDesktopFontSize
                                                 : static_cast<std::int16_t>(std::clamp(profile_detail::ParseProfileInt(fontSize.value_or(""), 10), -32768, 32767));
         if (state.settings.ScreenSaver && entry.FileName == state.settings.SaverTitle)
             WritePrivateProfileString(kMarqueeSection, kMarqueeKey, MarqueeText(entry), state.ControlFile());
-        state.collection.push_back(std::move(entry));
+        ++loaded;
     }
+    collection.resize(loaded);
     if (output != nullptr) result.textOutputFailed = !WriteTextOutput(state.PackagePath(kTextOutputFile), textOutput);
     return result;
 }

@@ -121,8 +121,12 @@ std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path&
 
 std::string LowerCaseName(std::string_view name) {
     std::string out(name);
-    std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
+    LowerCaseNameInPlace(out);
     return out;
+}
+
+void LowerCaseNameInPlace(std::string& name) {
+    for (char& c : name) c = AsciiLower(c);
 }
 
 std::string FileNameText(std::string_view name) {

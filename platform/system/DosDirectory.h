@@ -24,6 +24,8 @@ std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path&
 
 // A file name as the program shows it: A to Z in lower case, every other byte unchanged.
 std::string LowerCaseName(std::string_view name);
+// The same, in place.
+void LowerCaseNameInPlace(std::string& name);
 
 // A file name (bytes in the locale's encoding, UTF-8) as a text of the program (Windows-1252),
 // for a message that names the file: a character without a Windows-1252 byte, and a byte that

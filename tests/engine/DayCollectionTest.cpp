@@ -90,6 +90,46 @@ TEST_F(CollectionTest, LoadsEveryPackageWithTextInDirectoryOrder) {
               "Verse\r\nVerse 5 - John 3:16\r\nQuiz\r\nQuiz 5 Answer\r\n");
 }
 
+// Every field of an entry, to compare collections whole.
+std::string Describe(const DayCollection& collection) {
+    std::string out;
+    for (const PackageEntry& e : collection) {
+        out += e.FileName + "|" + e.Title + "|" + e.TrailerKind + "|" + e.Trailer + "|" + e.FontName + "|" +
+               std::to_string(e.FontSize) + "|";
+        for (const TextNode& node : e.Text) out += "[" + node.text + "]";
+        out += "\n";
+    }
+    return out;
+}
+
+// A day step reads over the day before's entries; packages that drop out of a day or come back
+// shift the others into slots that held different packages, with other titles, trailers and fonts.
+// Whatever a slot held before, each step holds what a load into an empty collection holds.
+TEST_F(CollectionTest, DayStepsHoldWhatAFreshLoadHolds) {
+    WriteIni("[Lampstep]\r\na.lsp_fontname=Serif\r\na.lsp_fontsize=31\r\nc.lsp_fontsize=7\r\n");
+    auto sparse = MakeImage({"Sparse title of forty characters, nearly"}, '\\');
+    for (std::size_t d = 0; d < kPackageDays; d += 3)
+        sparse.Days[d] = {std::string(250, 'x'), "second node " + std::to_string(d) + "\\answer " + std::to_string(d)};
+    AddPackage("a.lsp", sparse);
+    auto odd = MakeImage({"Odd"}, '-');
+    for (std::size_t d = 1; d < kPackageDays; d += 2) odd.Days[d] = {"odd " + std::to_string(d) + "-Ref"};
+    AddPackage("b.lsp", odd);
+    AddDaily("c.lsp", "Daily", '~', "italic");
+    AddDaily("d.lsp", "Plain");
+    state_.settings.QuoteMethod = kQuoteDate;
+    SetDate(1997, 1, 1);
+    for (const int offset : {0, 1, 2, 3, 0, 5, 4, 4}) {
+        SCOPED_TRACE(offset);
+        state_.DayOffset = offset;
+        Load();
+        ReadingState fresh = state_;
+        fresh.collection.clear();
+        LoadDayCollection(fresh, nullptr);
+        EXPECT_EQ(Describe(state_.collection), Describe(fresh.collection));
+        EXPECT_GE(state_.collection.size(), 2u);
+    }
+}
+
 TEST_F(CollectionTest, EachStoredFontKeyKeepsItsMeaningAndNeitherMeansTheDesktopFont) {
     struct Case {
         const char* package;
