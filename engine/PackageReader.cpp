@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -129,13 +132,22 @@ ChunkRead ReadChunk(PackageFile& file, std::uint64_t& pos, std::string& text) {
     return bytes.size() == length ? ChunkRead::kWhole : ChunkRead::kCut;
 }
 
-// Removes bytes 0x01 to 0x1F and, for a kind-1 package, translates from code page 437.
-void CleanText(std::string& text, bool oem) {
-    // Most texts hold nothing to change: that is found out eight bytes at a time. The text is
-    // cut at its first NUL already, so a byte below 0x20 is one to remove.
+// Whether CleanText has anything to change in text, which is cut at its first NUL already, so
+// that a byte below 0x20 is one to remove. Most texts hold nothing to change: that is found out
+// sixteen bytes at a time where the processor can, eight elsewhere.
+bool NeedsCleaning(std::string_view text, bool oem) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i highestControl = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        // A byte is at most 0x1F when the unsigned minimum of it and 0x1F is the byte itself.
+        const int controls = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, highestControl), v));
+        if ((controls | (oem ? _mm_movemask_epi8(v) : 0)) != 0) return true;
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     std::uint64_t found = 0;
-    std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t w;
         std::memcpy(&w, text.data() + i, 8);
@@ -145,7 +157,12 @@ void CleanText(std::string& text, bool oem) {
         const auto byte = static_cast<unsigned char>(text[i]);
         found |= (byte >= 0x01 && byte <= 0x1F) || (oem && byte >= 0x80);
     }
-    if (found == 0) return;
+    return found != 0;
+}
+
+// Removes bytes 0x01 to 0x1F and, for a kind-1 package, translates from code page 437.
+void CleanText(std::string& text, bool oem) {
+    if (!NeedsCleaning(text, oem)) return;
     auto out = text.begin();
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
