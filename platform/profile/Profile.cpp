@@ -45,18 +45,67 @@ constexpr std::array<unsigned char, 256> kFold = [] {
     return table;
 }();
 
-// Windows1252EqualNoCase, by the table.
-bool FoldedEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (kFold[static_cast<unsigned char>(a[i])] != kFold[static_cast<unsigned char>(b[i])]) return false;
-    return true;
+// Eight bytes of a name as one number.
+inline std::uint64_t LoadWord(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
 }
 
-// FNV-1a over the folded bytes of name, continuing from seed.
-std::uint64_t FoldedHash(std::string_view name, std::uint64_t seed) {
-    std::uint64_t h = 14695981039346656037ull ^ seed;
-    for (const char c : name) h = (h ^ kFold[static_cast<unsigned char>(c)]) * 1099511628211ull;
+// The bytes of w as names compare. Names are mostly ASCII, whose letters are folded eight at a
+// time; a word with any byte from 0x80 goes through the table byte by byte.
+inline std::uint64_t FoldWord(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    if ((w & kHighs) == 0) {
+        // Bit 7 of each byte set from 'a' up, and from the byte after 'z' up: no byte carries.
+        const std::uint64_t fromA = w + (0x80 - 'a') * kOnes;
+        const std::uint64_t pastZ = w + (0x80 - 'z' - 1) * kOnes;
+        return w ^ ((fromA & ~pastZ & kHighs) >> 2);
+    }
+    std::uint64_t folded = 0;
+    for (int b = 0; b < 8; ++b)
+        folded |= static_cast<std::uint64_t>(kFold[(w >> (8 * b)) & 0xFF]) << (8 * b);
+    return folded;
+}
+
+// A name shorter than a word, folded byte by byte into one.
+inline std::uint64_t FoldShort(std::string_view name) {
+    std::uint64_t folded = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        folded |= static_cast<std::uint64_t>(kFold[static_cast<unsigned char>(name[i])]) << (8 * i);
+    return folded;
+}
+
+// Windows1252EqualNoCase, eight bytes at a time: a name of eight bytes or more as its whole
+// words and a last word that ends with it, overlapping the one before.
+inline bool FoldedEqual(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8) return FoldShort(a) == FoldShort(b);
+    const auto same = [&a, &b](std::size_t at) {
+        const std::uint64_t x = LoadWord(a.data() + at), y = LoadWord(b.data() + at);
+        return x == y || FoldWord(x) == FoldWord(y);
+    };
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (!same(i)) return false;
+    return same(n - 8);
+}
+
+// A hash of the folded bytes of name, continuing from seed, over the same words as FoldedEqual
+// compares; the length keeps a name apart from the same name with NULs after it.
+inline std::uint64_t FoldedHash(std::string_view name, std::uint64_t seed) {
+    std::uint64_t h = (14695981039346656037ull ^ seed) + name.size();
+    const auto mix = [&h](std::uint64_t folded) {
+        h = (h ^ folded) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
+    const std::size_t n = name.size();
+    if (n < 8) {
+        mix(FoldShort(name));
+        return h;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) mix(FoldWord(LoadWord(name.data() + i)));
+    mix(FoldWord(LoadWord(name.data() + n - 8)));
     return h;
 }
 
@@ -93,6 +142,23 @@ bool StartsWithByteOrderMark(std::string_view contents) {
     return contents.substr(0, kByteOrderMark.size()) == kByteOrderMark;
 }
 
+// Calls visit with each of the file's lines, without their CR LF or LF ends and without a
+// byte-order mark: for readers, which need no list of them.
+template <typename Visit>
+void ForEachLine(std::string_view contents, Visit visit) {
+    if (StartsWithByteOrderMark(contents)) contents.remove_prefix(kByteOrderMark.size());
+    const char* at = contents.data();
+    const char* const end = at + contents.size();
+    while (at < end) {
+        const void* newline = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        const char* lineEnd = newline != nullptr ? static_cast<const char*>(newline) : end;
+        std::string_view line(at, static_cast<std::size_t>(lineEnd - at));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        visit(line);
+        at = lineEnd + 1;
+    }
+}
+
 // The file's lines without their CR LF or LF ends, and without a byte-order mark.
 std::vector<std::string_view> SplitLines(std::string_view contents) {
     if (StartsWithByteOrderMark(contents)) contents.remove_prefix(kByteOrderMark.size());
@@ -122,17 +188,23 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
         ::close(fd);
         return ReadResult::kNotRegular;
     }
-    char block[8192];
+    // Read straight into the text, sized by the file: two reads for a whole file, the second
+    // seeing its end; a file that grows meanwhile grows the text.
+    std::size_t size = 0;
+    out.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 8192);
     for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
+        if (size == out.size()) out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + size, out.size() - size);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
+            out.resize(size);
             return ReadResult::kFailed;
         }
         if (n == 0) break;
-        out.append(block, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
     }
+    out.resize(size);
     ::close(fd);
     return ReadResult::kRead;
 }
@@ -354,7 +426,7 @@ ProfileSnapshot ProfileSnapshot::Adopt(std::string contents) {
     auto text = std::make_shared<const std::string>(std::move(contents));
     std::string_view section;
     bool inSection = false;
-    for (auto raw : SplitLines(*text)) {
+    ForEachLine(*text, [&](std::string_view raw) {
         const Line line = Classify(raw);
         if (line.kind == Line::kSection) {
             section = line.name;
@@ -362,7 +434,7 @@ ProfileSnapshot ProfileSnapshot::Adopt(std::string contents) {
         } else if (line.kind == Line::kKey && inSection) {
             snapshot.values_.try_emplace(Name{section, line.name}, Unquote(line.value));
         }
-    }
+    });
     snapshot.contents_ = std::move(text);
     return snapshot;
 }
@@ -413,37 +485,54 @@ ProfileKeyGroups ProfileKeyGroups::Adopt(std::string contents, std::string_view 
     groups.suffixCount_ = suffixes.size();
     // Every key line of every section of that name, in the file's order, so that the first
     // occurrence of a name is the one kept, as the snapshot keeps it.
-    std::vector<std::pair<std::string_view, std::string_view>> keys;
-    bool inSection = false;
-    for (const auto raw : SplitLines(*text)) {
-        const Line line = Classify(raw);
-        if (line.kind == Line::kSection)
-            inSection = FoldedEqual(line.name, section);
-        else if (line.kind == Line::kKey && inSection)
-            keys.emplace_back(line.name, Unquote(line.value));
-    }
+    const std::size_t suffixCount = suffixes.size();
     std::size_t slotCount = 16;
-    while (slotCount < 2 * keys.size() * suffixes.size()) slotCount *= 2;
     groups.slots_.assign(slotCount, 0);
-    for (const auto& [name, value] : keys) {
-        for (std::size_t s = 0; s < suffixes.size(); ++s) {
+    // A guess at the number of keys from the file's size, so that the groups rarely move.
+    groups.groups_.reserve(text->size() / 24 + 1);
+    groups.values_.reserve((text->size() / 24 + 1) * suffixCount);
+    const auto slotOf = [&groups](std::string_view stem, std::uint64_t hash, std::size_t mask) {
+        std::size_t slot = hash & mask;
+        while (groups.slots_[slot] != 0 && (groups.groups_[groups.slots_[slot] - 1].hash != hash ||
+                                            !FoldedEqual(groups.groups_[groups.slots_[slot] - 1].stem, stem)))
+            slot = (slot + 1) & mask;
+        return slot;
+    };
+    bool inSection = false;
+    ForEachLine(*text, [&](std::string_view raw) {
+        const Line line = Classify(raw);
+        if (line.kind == Line::kSection) {
+            inSection = FoldedEqual(line.name, section);
+            return;
+        }
+        if (line.kind != Line::kKey || !inSection) return;
+        const std::string_view name = line.name;
+        for (std::size_t s = 0; s < suffixCount; ++s) {
             const std::string_view suffix = suffixes[s];
             if (name.size() < suffix.size() || !FoldedEqual(name.substr(name.size() - suffix.size()), suffix)) continue;
             const std::string_view stem = name.substr(0, name.size() - suffix.size());
             const std::uint64_t hash = FoldedHash(stem, 0);
-            std::size_t slot = hash & (slotCount - 1);
-            while (groups.slots_[slot] != 0 && (groups.groups_[groups.slots_[slot] - 1].hash != hash ||
-                                                !FoldedEqual(groups.groups_[groups.slots_[slot] - 1].stem, stem)))
-                slot = (slot + 1) & (slotCount - 1);
+            std::size_t slot = slotOf(stem, hash, slotCount - 1);
             if (groups.slots_[slot] == 0) {
+                // Kept at most half full; grown before the new group goes in.
+                if (2 * (groups.groups_.size() + 1) > slotCount) {
+                    slotCount *= 2;
+                    groups.slots_.assign(slotCount, 0);
+                    for (std::size_t g = 0; g < groups.groups_.size(); ++g) {
+                        std::size_t free = groups.groups_[g].hash & (slotCount - 1);
+                        while (groups.slots_[free] != 0) free = (free + 1) & (slotCount - 1);
+                        groups.slots_[free] = static_cast<std::uint32_t>(g + 1);
+                    }
+                    slot = slotOf(stem, hash, slotCount - 1);
+                }
                 groups.groups_.push_back({stem, hash});
-                groups.values_.resize(groups.values_.size() + suffixes.size());
+                groups.values_.insert(groups.values_.end(), suffixCount, std::nullopt);
                 groups.slots_[slot] = static_cast<std::uint32_t>(groups.groups_.size());
             }
-            auto& held = groups.values_[(groups.slots_[slot] - 1) * suffixes.size() + s];
-            if (!held) held = value;
+            auto& held = groups.values_[(groups.slots_[slot] - 1) * suffixCount + s];
+            if (!held) held = Unquote(line.value);
         }
-    }
+    });
     groups.contents_ = std::move(text);
     return groups;
 }

@@ -15,8 +15,10 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/profile/Profile.h"
+#include "platform/text/Windows1252Case.h"
 #include "tests/support/Files.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ScopedEnv.h"
@@ -253,6 +255,41 @@ TEST(ProfileSnapshotTest, FirstOccurrenceOfEachNameIsFound) {
     const ProfileSnapshot copy = *original;
     original.reset();
     EXPECT_EQ(copy.Find("S", "K"), std::optional<std::string_view>("v"));
+}
+
+// Every byte against every other, wherever in a name it stands (first, last or alone in an
+// eight-byte stretch, or past one): a name is found by a lookup that differs from it only in
+// letters' case, Windows-1252 letters included, and by no other; the first of names that
+// compare equal is the one found.
+TEST(ProfileSnapshotTest, NamesCompareByWindows1252CaseAtEveryByteAndPosition) {
+    const std::pair<std::string, std::string> around[] = {{"", "z"}, {"abcdefg", "z"}, {"abcdefghijk", "z"}, {"abc", "zzzzzzzzzzzzzzzz"}};
+    for (const auto& [prefix, tail] : around) {
+        SCOPED_TRACE(prefix + "?" + tail);
+        std::string file = "[s]\r\n";
+        std::string keyGroups = "[Lampstep]\r\n";
+        const auto usable = [](int c) { return c != '\n' && c != '=' && c != ' ' && c != '\t' && c != '[' && c != ';'; };
+        for (int c = 0; c < 256; ++c) {
+            if (!usable(c)) continue;
+            const std::string name = prefix + static_cast<char>(c) + tail;
+            file += name + "=" + std::to_string(c) + "\r\n";
+            keyGroups += name + "_fontsize=" + std::to_string(c) + "\r\n";
+        }
+        const ProfileSnapshot ini = ProfileSnapshot::Parse(file);
+        const ProfileKeyGroups groups = ProfileKeyGroups::Parse(keyGroups, "LAMPSTEP", {"_FONTSIZE"});
+        for (int asked = 0; asked < 256; ++asked) {
+            if (!usable(asked)) continue;
+            int first = -1;
+            for (int c = 0; c < 256 && first < 0; ++c)
+                if (usable(c) && Windows1252ToUpper(static_cast<unsigned char>(c)) == Windows1252ToUpper(static_cast<unsigned char>(asked)))
+                    first = c;
+            const std::string name = prefix + static_cast<char>(asked) + tail;
+            const std::string expected = std::to_string(first);
+            EXPECT_EQ(ini.Find("S", name), std::optional<std::string_view>(expected)) << asked;
+            const auto found = groups.Find(name);
+            ASSERT_EQ(found.size(), 1u) << asked;
+            EXPECT_EQ(found[0], std::optional<std::string_view>(expected)) << asked;
+        }
+    }
 }
 
 // Grouped keys are found as lookups of "<stem><suffix>" find them, on random files with every
