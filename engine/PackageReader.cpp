@@ -139,11 +139,17 @@ bool NeedsCleaning(std::string_view text, bool oem) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i highestControl = _mm_set1_epi8(0x1F);
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const auto found16 = [&text, oem, highestControl](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
         // A byte is at most 0x1F when the unsigned minimum of it and 0x1F is the byte itself.
         const int controls = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, highestControl), v));
-        if ((controls | (oem ? _mm_movemask_epi8(v) : 0)) != 0) return true;
+        return (controls | (oem ? _mm_movemask_epi8(v) : 0)) != 0;
+    };
+    if (text.size() >= 16) {
+        for (; i + 16 < text.size(); i += 16)
+            if (found16(i)) return true;
+        // The last sixteen bytes, overlapping those before them, rather than a byte at a time.
+        return found16(text.size() - 16);
     }
 #endif
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -78,8 +79,14 @@ std::vector<std::string> NormalFiles(const std::filesystem::path& dir, Wanted wa
     std::vector<Key> keys(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::uint64_t prefix = 0;
-        for (std::size_t b = 0; b < 8; ++b)
-            prefix = prefix << 8 | (b < names[i].size() ? static_cast<unsigned char>(names[i][b]) : 0u);
+        const std::string& name = names[i];
+        if (name.size() >= 8) {
+            unsigned char bytes[8];
+            std::memcpy(bytes, name.data(), 8);
+            for (const unsigned char b : bytes) prefix = prefix << 8 | b;
+        } else {
+            for (std::size_t b = 0; b < 8; ++b) prefix = prefix << 8 | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0u);
+        }
         keys[i] = {prefix, static_cast<std::uint32_t>(i)};
     }
     std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
@@ -126,7 +133,20 @@ std::string LowerCaseName(std::string_view name) {
 }
 
 void LowerCaseNameInPlace(std::string& name) {
-    for (char& c : name) c = AsciiLower(c);
+    // Eight bytes at a time: a load lower-cases every package's name.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, name.data() + i, 8);
+        // Bit 7 of each byte below 0x80 set from 'A' up, and from the byte after 'Z' up; bytes
+        // from 0x80 are left out.
+        const std::uint64_t low = w & ~kHighs;
+        const std::uint64_t upper = (low + (0x80 - 'A') * kOnes) & ~(low + (0x80 - 'Z' - 1) * kOnes) & ~w & kHighs;
+        w |= upper >> 2;
+        std::memcpy(name.data() + i, &w, 8);
+    }
+    for (; i < name.size(); ++i) name[i] = AsciiLower(name[i]);
 }
 
 std::string FileNameText(std::string_view name) {

@@ -86,6 +86,20 @@ TEST_F(TempDir, FindsTheRealFileOfALowerCaseName) {
     EXPECT_EQ(LowerCaseName("VERSES.LSP\xc9"), "verses.lsp\xc9");
 }
 
+// Every byte, at every place of a long name (inside and after its first eight bytes): only A
+// to Z change, whatever stands around them.
+TEST(LowerCaseName, ChangesOnlyAsciiCapitalsAtEveryPlace) {
+    for (int c = 0; c < 256; ++c) {
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string name = "ABCDEFGHIJKLMNOPQRS";
+            name[at] = static_cast<char>(c);
+            std::string expected = "abcdefghijklmnopqrs";
+            expected[at] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c);
+            ASSERT_EQ(LowerCaseName(name), expected) << c << " at " << at;
+        }
+    }
+}
+
 TEST(FileNameText, ShowsAUtf8NameInWindows1252AndAnythingElseAsQuestionMarks) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain.lsp", "plain.lsp"},
