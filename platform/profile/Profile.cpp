@@ -55,13 +55,7 @@ inline std::uint64_t LoadWord(const char* p) {
 // The bytes of w as names compare. Names are mostly ASCII, whose letters are folded eight at a
 // time; a word with any byte from 0x80 goes through the table byte by byte.
 inline std::uint64_t FoldWord(std::uint64_t w) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    if ((w & kHighs) == 0) {
-        // Bit 7 of each byte set from 'a' up, and from the byte after 'z' up: no byte carries.
-        const std::uint64_t fromA = w + (0x80 - 'a') * kOnes;
-        const std::uint64_t pastZ = w + (0x80 - 'z' - 1) * kOnes;
-        return w ^ ((fromA & ~pastZ & kHighs) >> 2);
-    }
+    if ((w & 0x8080808080808080ull) == 0) return w ^ (AsciiBytesInRange(w, 'a', 'z') >> 2);
     std::uint64_t folded = 0;
     for (int b = 0; b < 8; ++b)
         folded |= static_cast<std::uint64_t>(kFold[(w >> (8 * b)) & 0xFF]) << (8 * b);

@@ -1,5 +1,6 @@
 #include "platform/system/DosDirectory.h"
 
+#include "platform/text/Windows1252Case.h"
 #include "platform/text/Windows1252Table.h"
 
 #include <dirent.h>
@@ -134,16 +135,11 @@ std::string LowerCaseName(std::string_view name) {
 
 void LowerCaseNameInPlace(std::string& name) {
     // Eight bytes at a time: a load lower-cases every package's name.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     std::size_t i = 0;
     for (; i + 8 <= name.size(); i += 8) {
         std::uint64_t w;
         std::memcpy(&w, name.data() + i, 8);
-        // Bit 7 of each byte below 0x80 set from 'A' up, and from the byte after 'Z' up; bytes
-        // from 0x80 are left out.
-        const std::uint64_t low = w & ~kHighs;
-        const std::uint64_t upper = (low + (0x80 - 'A') * kOnes) & ~(low + (0x80 - 'Z' - 1) * kOnes) & ~w & kHighs;
-        w |= upper >> 2;
+        w |= AsciiBytesInRange(w, 'A', 'Z') >> 2;  // bit 5 of each capital
         std::memcpy(name.data() + i, &w, 8);
     }
     for (; i < name.size(); ++i) name[i] = AsciiLower(name[i]);

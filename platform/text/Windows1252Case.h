@@ -4,6 +4,7 @@
 // names) fold through this. Plain C++, so that the Qt-free parts of the program share it.
 // File names are another matter: they fold A to Z only (platform/system/DosDirectory.h).
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,15 @@ inline std::string Windows1252UpperCase(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(Windows1252ToUpper(static_cast<unsigned char>(c)));
     return out;
+}
+
+// Eight bytes at once, for the folds that run over every name of a load: bit 7 set in each byte
+// of w that lies from lo to hi (both ASCII); a byte from 0x80 never matches. No byte carries into
+// the next: every byte is below 0x80 when the offsets are added.
+constexpr std::uint64_t AsciiBytesInRange(std::uint64_t w, unsigned char lo, unsigned char hi) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = kOnes * 0x80;
+    const std::uint64_t low = w & ~kHighs;
+    return (low + (0x80u - lo) * kOnes) & ~(low + (0x80u - hi - 1u) * kOnes) & ~w & kHighs;
 }
 
 // Whether two names are the same but for the case of their letters.
